@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Timer.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/StdControls.h"
+#include "platform/widgets/TrackBar.h"
+
+// The program's one window. Its controls keep their designed names; its handlers take the
+// sender and return nothing. What each handler does lives in the area it belongs to: the
+// handlers only string those operations together.
+class TForm1 : public platform::TForm {
+public:
+    explicit TForm1(platform::TApplication& owner);
+    ~TForm1() override;
+
+    platform::TImage* Image1 = nullptr;
+    platform::TLabel* Label1 = nullptr;
+    platform::TLabel* Label2 = nullptr;
+    platform::TLabel* Label3 = nullptr;
+    platform::TLabel* Label4 = nullptr;
+    platform::TImage* Image2 = nullptr;
+    platform::TPanel* Panel1 = nullptr;
+    platform::TButton* Button1 = nullptr;
+    platform::TButton* Button2 = nullptr;
+    platform::TButton* Button3 = nullptr;
+    platform::TButton* Button5 = nullptr;
+    platform::TTrackBar* TrackBar1 = nullptr;
+    platform::TButton* Button6 = nullptr;
+    platform::TEdit* Edit1 = nullptr;
+    platform::TButton* Button7 = nullptr;
+    platform::TPanel* Panel2 = nullptr;
+    platform::TButton* Button4 = nullptr;
+    platform::TTrackBar* TrackBar2 = nullptr;
+    platform::TTimer* Timer1 = nullptr;
+    platform::TTimer* Timer2 = nullptr;
+
+    void Button1Click(platform::TObject* Sender);
+    void Button9Click(platform::TObject* Sender);
+    void Button2Click(platform::TObject* Sender);
+    void Button3Click(platform::TObject* Sender);
+    void Timer1Timer(platform::TObject* Sender);
+    void TrackBar1change(platform::TObject* Sender);
+    void Button6Click(platform::TObject* Sender);
+    void Timer2Timer(platform::TObject* Sender);
+    void Button5Click(platform::TObject* Sender);
+
+    // Every control of the definition, in definition order.
+    const std::vector<std::unique_ptr<platform::TComponent>>& Components() const { return components_; }
+
+private:
+    void BuildFromDefinition();
+    void BindEvents();
+
+    std::vector<std::unique_ptr<platform::TComponent>> components_;
+};

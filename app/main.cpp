@@ -1,0 +1,41 @@
+// The process entry: real clock, real boxes, real cameras, then the window.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Unit1.h"
+#include "app/WinMain.h"
+#include "platform/core/EventDispatch.h"
+#include "platform/core/WindowRegistry.h"
+#include "platform/widgets/QtModalBoxes.h"
+#include "platform/widgets/QtTimerHost.h"
+
+namespace {
+bool HasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return true;
+    }
+    return false;
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!HasDisplay()) {
+        std::fputs("changecam: no graphical display found (DISPLAY is not set).\n"
+                   "Run it on a desktop, or without one under a virtual display:\n"
+                   "    xvfb-run -a changecam\n",
+                   stderr);
+        return 2;
+    }
+    QApplication qt(argc, argv);
+    InitializeUnit1();
+
+    platform::QtTimerHost timers;
+    platform::QtModalBoxes boxes;
+    platform::EventDispatch dispatch(boxes);
+    platform::WindowRegistry windows;
+    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettingsFromEnvironment()};
+    platform::TApplication application(services);
+    return WinMain(application);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// The seam for the clock and the window timers: the program runs it on Qt's event loop,
+// tests on virtual time.
+class TimerHost {
+public:
+    using TimerId = std::uint64_t;
+    virtual ~TimerHost() = default;
+
+    // Milliseconds since the host started; never goes back.
+    virtual std::int64_t NowMs() const = 0;
+
+    // Arms a periodic timer whose first tick comes interval_ms from now. `due` runs on the
+    // event loop's thread. Throws EOutOfResources("Not enough timers available") when refused.
+    virtual TimerId Arm(std::uint32_t interval_ms, std::function<void()> due) = 0;
+    virtual void Disarm(TimerId id) = 0;
+};
+
+}  // namespace platform

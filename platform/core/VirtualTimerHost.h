@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+
+#include "platform/core/TimerHost.h"
+
+namespace platform {
+
+// Virtual time for tests: nothing happens until Advance, which runs every tick that falls due
+// in time order, each at its own instant.
+class VirtualTimerHost final : public TimerHost {
+public:
+    std::int64_t NowMs() const override { return now_ms_; }
+    TimerId Arm(std::uint32_t interval_ms, std::function<void()> due) override;
+    void Disarm(TimerId id) override;
+
+    void Advance(std::int64_t ms);
+    // The next `count` arms are refused, as a window system out of timers would.
+    void RefuseArms(int count) { refuse_ = count; }
+    std::size_t ArmedCount() const { return timers_.size(); }
+
+private:
+    struct Armed {
+        std::int64_t interval_ms;
+        std::int64_t next_due_ms;
+        std::function<void()> due;
+    };
+    std::int64_t now_ms_ = 0;
+    TimerId next_id_ = 1;
+    int refuse_ = 0;
+    std::map<TimerId, Armed> timers_;
+};
+
+}  // namespace platform

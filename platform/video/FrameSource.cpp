@@ -1,0 +1,7 @@
+#include "platform/video/FrameSource.h"
+
+namespace platform {
+
+FrameSource::~FrameSource() = default;
+
+}  // namespace platform

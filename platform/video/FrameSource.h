@@ -1,0 +1,35 @@
+#pragma once
+// What stands behind a capture window's "driver": something that produces frames on its own
+// schedule and hands out the newest one when asked. All members are called from one thread
+// (the window's); sources that run threads of their own hide them behind this interface.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/video/Frame.h"
+
+namespace platform {
+
+struct SourceStatus {
+    bool live = false;
+    // Since the newest frame arrived; since Start() while none has.
+    std::int64_t ms_since_last_frame = 0;
+    std::string problem;  // redacted, empty when live
+};
+
+class FrameSource {
+public:
+    virtual ~FrameSource();
+    // Both may be called again; a second Start() while running does nothing.
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+    // The newest frame, or null when none has arrived yet. Never waits. A source that is
+    // lost keeps handing out its last frame unchanged.
+    virtual std::shared_ptr<const Frame> Latest() = 0;
+    virtual SourceStatus Status() = 0;
+    // For display; any password in it is masked.
+    virtual std::string Description() const = 0;
+};
+
+}  // namespace platform

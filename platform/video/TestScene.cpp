@@ -1,0 +1,167 @@
+#include "platform/video/TestScene.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// The scene is drawn on a 320 x 240 canvas and scaled to the asked size.
+constexpr int kCanvasWidth = 320;
+constexpr int kCanvasHeight = 240;
+constexpr int kObjectRadius = 24;
+
+std::uint32_t Mix(std::uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return h;
+}
+
+std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    return Mix(a * 0x9e3779b9U ^ Mix(b * 0x85ebca6bU ^ Mix(c * 0xc2b2ae35U ^ Mix(d + 1U))));
+}
+
+struct Bgr {
+    int b;
+    int g;
+    int r;
+};
+
+// Gray values of both backgrounds stay within 80..170 so that the object (near white in
+// one scene, near black in the other) differs from every background pixel by at least 60.
+Bgr Bricks(int x, int y) {
+    const int row = y / 16;
+    const int shifted = x + (row % 2) * 16;
+    const int column = shifted / 32;
+    const bool mortar = (y % 16) < 2 || (shifted % 32) < 2;
+    if (mortar) return {95, 100, 105};
+    const auto tone = static_cast<int>(Hash(static_cast<std::uint32_t>(row),
+                                            static_cast<std::uint32_t>(column), 7U, 0U) %
+                                       30U);
+    const int grain = static_cast<int>(
+        Hash(static_cast<std::uint32_t>(x / 3), static_cast<std::uint32_t>(y / 3), 11U, 0U) %
+        9U);
+    return {85 + tone / 2 + grain, 105 + tone + grain, 150 + tone / 2 + grain};
+}
+
+Bgr Tiles(int x, int y) {
+    const int stripe = ((x + y) / 12) % 2;
+    const bool tile_edge = (x % 40) < 2 || (y % 40) < 2;
+    if (tile_edge) return {120, 120, 110};
+    const int shade = (x * 30) / kCanvasWidth + (y * 20) / kCanvasHeight;
+    const int grain = static_cast<int>(
+        Hash(static_cast<std::uint32_t>(x / 2), static_cast<std::uint32_t>(y / 2), 13U, 1U) %
+        7U);
+    return {140 + shade + grain - stripe * 25, 120 + shade / 2 + grain - stripe * 20,
+            80 + grain - stripe * 10};
+}
+
+std::uint8_t Clamp(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+// A triangle wave running 0 .. span .. 0 over `period` frames.
+int Bounce(std::int64_t frame, int period, int span) {
+    const std::int64_t half = period / 2;
+    std::int64_t phase = frame % period;
+    if (phase < 0) phase += period;
+    const std::int64_t up = phase <= half ? phase : period - phase;
+    return static_cast<int>(up * span / half);
+}
+
+int SceneParity(int scene_index) { return ((scene_index % 2) + 2) % 2; }
+
+}  // namespace
+
+std::int64_t TestSceneFrameIndex(std::int64_t time_ms) {
+    const std::int64_t scaled = time_ms * kTestSceneFps;
+    return scaled >= 0 ? scaled / 1000 : -((-scaled + 999) / 1000);
+}
+
+SceneObject TestSceneObject(int scene_index, std::int64_t time_ms, int width, int height) {
+    const std::int64_t frame = TestSceneFrameIndex(time_ms);
+    const int parity = SceneParity(scene_index);
+    const int span_x = kCanvasWidth - 2 * kObjectRadius;
+    const int span_y = kCanvasHeight - 2 * kObjectRadius;
+    // Different periods on the two axes make the object sweep most of the picture.
+    const int cx = kObjectRadius + Bounce(frame + parity * 50, 180, span_x);
+    const int cy = kObjectRadius + Bounce(frame + parity * 20, 132, span_y);
+    SceneObject object;
+    object.centre_x = cx * width / kCanvasWidth;
+    object.centre_y = cy * height / kCanvasHeight;
+    object.radius = std::max(2, kObjectRadius * std::min(width, height) / kCanvasHeight);
+    return object;
+}
+
+Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int height) {
+    const int parity = SceneParity(scene_index);
+    const std::int64_t frame_index = TestSceneFrameIndex(time_ms);
+    const SceneObject object = TestSceneObject(scene_index, time_ms, width, height);
+    const Bgr ink = parity == 0 ? Bgr{230, 245, 250} : Bgr{25, 20, 15};
+    const auto noise_seed = static_cast<std::uint32_t>(frame_index);
+    const int noise_span = 2 * kTestSceneNoise + 1;
+
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.sequence = frame_index >= 0 ? static_cast<std::uint64_t>(frame_index) + 1U : 0U;
+    frame.bgr.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3U);
+    std::size_t at = 0;
+    const std::int64_t r2 = static_cast<std::int64_t>(object.radius) * object.radius;
+    for (int y = 0; y < height; ++y) {
+        const int cy = y * kCanvasHeight / height;
+        const std::int64_t dy = y - object.centre_y;
+        for (int x = 0; x < width; ++x) {
+            const int cx = x * kCanvasWidth / width;
+            const std::int64_t dx = x - object.centre_x;
+            const bool inside = dx * dx + dy * dy <= r2;
+            const Bgr base = inside ? ink : (parity == 0 ? Bricks(cx, cy) : Tiles(cx, cy));
+            const std::uint32_t h = Hash(static_cast<std::uint32_t>(x),
+                                         static_cast<std::uint32_t>(y), noise_seed,
+                                         static_cast<std::uint32_t>(parity));
+            const auto n = [&](unsigned shift) {
+                return static_cast<int>((h >> shift) % static_cast<std::uint32_t>(noise_span)) -
+                       kTestSceneNoise;
+            };
+            frame.bgr[at++] = Clamp(base.b + n(0));
+            frame.bgr[at++] = Clamp(base.g + n(10));
+            frame.bgr[at++] = Clamp(base.r + n(20));
+        }
+    }
+    return frame;
+}
+
+TestScene::TestScene(int scene_index, int width, int height,
+                     std::function<std::int64_t()> now_ms)
+    : scene_index_(scene_index), width_(width), height_(height), now_ms_(std::move(now_ms)) {}
+
+void TestScene::Start() { running_ = true; }
+
+void TestScene::Stop() { running_ = false; }
+
+std::shared_ptr<const Frame> TestScene::Latest() {
+    if (!running_) return last_;
+    const std::int64_t now = now_ms_();
+    const std::int64_t index = TestSceneFrameIndex(now);
+    if (!last_ || index != last_index_) {
+        last_ = std::make_shared<const Frame>(RenderTestScene(scene_index_, now, width_, height_));
+        last_index_ = index;
+    }
+    return last_;
+}
+
+SourceStatus TestScene::Status() {
+    SourceStatus status;
+    status.live = running_;
+    if (!running_) status.problem = Description() + " is stopped";
+    return status;
+}
+
+std::string TestScene::Description() const {
+    return "Built-in test scene " + std::to_string(scene_index_ + 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The built-in test scene: a camera that needs no hardware. A textured still background
+// (different for the two windows), one object moving across it and a little sensor noise,
+// all a pure function of the time, so the same time always gives the same frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/video/FrameSource.h"
+
+namespace platform {
+
+inline constexpr int kTestSceneFps = 30;
+// Per channel the noise stays within +-kTestSceneNoise of the background.
+inline constexpr int kTestSceneNoise = 3;
+
+// The index of the frame shown at time_ms (floor of time_ms * 30 / 1000).
+std::int64_t TestSceneFrameIndex(std::int64_t time_ms);
+
+// The frame at time_ms. scene_index 0 and 1 give different backgrounds (others wrap).
+Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int height);
+
+// Where the moving object is at time_ms: centre and radius in pixels of a width x height
+// frame. Pixels farther than radius + 1 from the centre show the background.
+struct SceneObject {
+    int centre_x = 0;
+    int centre_y = 0;
+    int radius = 0;
+};
+SceneObject TestSceneObject(int scene_index, std::int64_t time_ms, int width, int height);
+
+class TestScene final : public FrameSource {
+public:
+    TestScene(int scene_index, int width, int height, std::function<std::int64_t()> now_ms);
+
+    void Start() override;
+    void Stop() override;
+    // Renders the frame for the current time unless it is the one already rendered.
+    std::shared_ptr<const Frame> Latest() override;
+    SourceStatus Status() override;
+    std::string Description() const override;
+
+private:
+    int scene_index_;
+    int width_;
+    int height_;
+    std::function<std::int64_t()> now_ms_;
+    bool running_ = false;
+    std::shared_ptr<const Frame> last_;
+    std::int64_t last_index_ = 0;
+};
+
+}  // namespace platform

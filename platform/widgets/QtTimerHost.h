@@ -1,0 +1,36 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <map>
+#include <memory>
+
+#include "platform/core/TimerHost.h"
+
+class QTimer;
+
+namespace platform {
+
+// Timers on Qt's event loop. Qt's own timers take at most 2^31 - 1 ms, so a longer interval
+// is waited out in pieces.
+class QtTimerHost final : public TimerHost {
+public:
+    QtTimerHost();
+    ~QtTimerHost() override;
+    QtTimerHost(const QtTimerHost&) = delete;
+    QtTimerHost& operator=(const QtTimerHost&) = delete;
+
+    std::int64_t NowMs() const override;
+    TimerId Arm(std::uint32_t interval_ms, std::function<void()> due) override;
+    void Disarm(TimerId id) override;
+
+private:
+    struct Armed;
+    void Schedule(TimerId id);
+    void Fire(TimerId id);
+
+    QElapsedTimer clock_;
+    TimerId next_id_ = 1;
+    std::map<TimerId, std::unique_ptr<Armed>> timers_;
+};
+
+}  // namespace platform
