@@ -6,8 +6,6 @@
 #include <memory>
 
 #include "app/Form1.h"
-#include "detect/ColourPlanes.h"
-#include "detect/FrameGeometry.h"
 #include "platform/core/WindowRegistry.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -19,10 +17,6 @@ enum WorkBitmapIndex { Background1 = 0, Background2 = 1, Frame1 = 2, Frame2 = 3 
 
 extern platform::WindowHandle CaptureWnd1;
 extern platform::WindowHandle CaptureWnd2;
-
-extern detect::Plane RedPlane;
-extern detect::Plane GreenPlane;
-extern detect::Plane BluePlane;
 
 extern std::int32_t StartClock;
 

@@ -107,6 +107,7 @@ public:
     TCanvas& Canvas();
 
 private:
+    friend class TCanvas;
     struct Impl;
     Impl* impl_;
     TCanvas canvas_;

@@ -117,6 +117,25 @@ std::string RedactText(const std::string& text, const std::string& location) {
     return out;
 }
 
+UrlCredentials SplitUrlCredentials(const std::string& url) {
+    UrlCredentials parts;
+    parts.url = url;
+    const std::size_t scheme_end = url.find("://");
+    if (scheme_end == std::string::npos) return parts;
+    const std::size_t start = scheme_end + 3;
+    std::size_t token_end = start;
+    while (token_end < url.size() && !EndsToken(url[token_end])) ++token_end;
+    const std::size_t info_end = UserInfoEnd(url, start, token_end);
+    if (info_end == std::string_view::npos) return parts;
+    const std::string info = url.substr(start, info_end - start);
+    const std::size_t colon = info.find(':');
+    parts.present = true;
+    parts.user = PercentDecode(info.substr(0, colon));
+    if (colon != std::string::npos) parts.password = PercentDecode(info.substr(colon + 1));
+    parts.url = url.substr(0, start) + url.substr(info_end + 1);
+    return parts;
+}
+
 std::string PercentDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -18,6 +18,16 @@ std::vector<std::string> UrlPasswords(const std::string& text);
 // written or percent-decoded, such as one an error message quotes without its URL.
 std::string RedactText(const std::string& text, const std::string& location);
 
+// A URL taken apart so that its credentials can go to a source as properties instead of
+// riding along in the address.
+struct UrlCredentials {
+    std::string url;       // the URL without "user:password@"
+    std::string user;      // percent-decoded
+    std::string password;  // percent-decoded
+    bool present = false;  // the URL carried user information
+};
+UrlCredentials SplitUrlCredentials(const std::string& url);
+
 // Decodes %XX escapes; a malformed escape stays as it is.
 std::string PercentDecode(const std::string& text);
 

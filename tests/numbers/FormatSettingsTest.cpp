@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <locale.h>
 #include <optional>
 #include <string>
@@ -22,7 +23,29 @@ using platform::FormatSettings;
 using platform::FormatSettingsFromEnvironment;
 using platform::FormatSettingsFromLocale;
 
-constexpr const char* kCommaLocale = "de_DE.UTF-8";
+// A locale of our own with only a numeric part, compiled for the tests, so that they do not
+// depend on which locales the machine has installed.
+constexpr const char* kCommaLocale = "changecam_COMMA";
+
+constexpr const char* kCharmap =
+    "<code_set_name> CHANGECAM_MIN\n"
+    "<comment_char> %\n"
+    "<escape_char> /\n"
+    "CHARMAP\n"
+    "<U002C> /x2c COMMA\n"
+    "<U002E> /x2e FULL STOP\n"
+    "END CHARMAP\n";
+
+constexpr const char* kNumericSource =
+    "LC_NUMERIC\n"
+    "decimal_point \"<U002C>\"\n"
+    "thousands_sep \"<U002E>\"\n"
+    "grouping 3;3\n"
+    "END LC_NUMERIC\n";
+
+void WriteFile(const std::filesystem::path& path, const char* text) {
+    std::ofstream(path) << text;
+}
 
 bool LocaleLoads(const char* name) {
     locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
@@ -57,25 +80,22 @@ private:
     std::optional<std::string> old_;
 };
 
-// A German locale gives the comma separator. Machines without it installed get one compiled
-// into a private folder (LOCPATH), when the locale sources are there; otherwise the tests skip.
+// Compiles the comma locale into a private folder and points LOCPATH there; the tests skip
+// where localedef is missing.
 class CommaLocale : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (LocaleLoads(kCommaLocale)) {
-            available_ = true;
-            return;
-        }
-        if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE")) {
-            return;
-        }
         std::string dir = ::testing::TempDir() + "changecam-locale-XXXXXX";
         if (mkdtemp(dir.data()) == nullptr) {
             return;
         }
         locale_dir_ = dir;
-        const std::string command =
-            "localedef -c -i de_DE -f UTF-8 '" + dir + "/" + kCommaLocale + "' >/dev/null 2>&1";
+        WriteFile(locale_dir_ / "charmap", kCharmap);
+        WriteFile(locale_dir_ / "numeric", kNumericSource);
+        // -c: the source defines the numeric category only, which localedef warns about.
+        const std::string command = "localedef -c -i '" + (locale_dir_ / "numeric").string() +
+                                    "' -f '" + (locale_dir_ / "charmap").string() + "' '" +
+                                    (locale_dir_ / kCommaLocale).string() + "' >/dev/null 2>&1";
         (void)std::system(command.c_str());
         locpath_ = new ScopedEnv("LOCPATH", dir.c_str());
         available_ = LocaleLoads(kCommaLocale);
@@ -90,12 +110,12 @@ protected:
     }
     void SetUp() override {
         if (!available_) {
-            GTEST_SKIP() << kCommaLocale << " is not installed and cannot be compiled here";
+            GTEST_SKIP() << "localedef could not compile a comma locale here";
         }
     }
 
     static inline bool available_ = false;
-    static inline std::string locale_dir_;
+    static inline std::filesystem::path locale_dir_;
     static inline ScopedEnv* locpath_ = nullptr;
 };
 

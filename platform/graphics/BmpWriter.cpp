@@ -1,0 +1,91 @@
+#include "platform/graphics/BmpWriter.h"
+
+#include <cstring>
+#include <functional>
+
+#include "platform/graphics/AtomicFile.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kHeadersBytes = 14 + 40;
+constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots an inch, what most writers put
+
+void Put16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+    Put16(p, v);
+    Put16(p + 2, v >> 16);
+}
+
+bool SizeWritable(int width, int height) { return width > 0 && height > 0 && width <= 65535 && height <= 65535; }
+
+// row(y) gives the B,G,R bytes of picture row y, y = 0 the top.
+std::vector<std::uint8_t> Encode(int width, int height, const std::function<const std::uint8_t*(int)>& row) {
+    const std::size_t row_bytes = 3 * static_cast<std::size_t>(width);
+    const std::size_t stride = (row_bytes + 3) / 4 * 4;
+    const std::size_t pixel_bytes = stride * static_cast<std::size_t>(height);
+    if (kHeadersBytes + pixel_bytes > 0xFFFFFFFFu) {
+        return {};  // the file header's size field cannot say it
+    }
+    std::vector<std::uint8_t> file(kHeadersBytes + pixel_bytes, 0);
+    std::uint8_t* p = file.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    Put32(p + 2, static_cast<std::uint32_t>(file.size()));
+    Put32(p + 10, static_cast<std::uint32_t>(kHeadersBytes));
+    Put32(p + 14, 40);
+    Put32(p + 18, static_cast<std::uint32_t>(width));
+    Put32(p + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up rows
+    Put16(p + 26, 1);
+    Put16(p + 28, 24);
+    Put32(p + 34, static_cast<std::uint32_t>(pixel_bytes));
+    Put32(p + 38, kPixelsPerMetre);
+    Put32(p + 42, kPixelsPerMetre);
+    for (int y = 0; y < height; ++y) {
+        const auto file_row = static_cast<std::size_t>(height - 1 - y);
+        std::memcpy(p + kHeadersBytes + file_row * stride, row(y), row_bytes);
+    }
+    return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::uint8_t* bgr_top_row,
+                                      std::size_t stride_bytes) {
+    if (!SizeWritable(width, height) || bgr_top_row == nullptr || stride_bytes < 3 * static_cast<std::size_t>(width)) {
+        return {};
+    }
+    return Encode(width, height,
+                  [&](int y) { return bgr_top_row + static_cast<std::size_t>(y) * stride_bytes; });
+}
+
+bool WriteBmp24File(const std::string& file_name, int width, int height, const std::uint8_t* bgr_top_row,
+                    std::size_t stride_bytes) {
+    const std::vector<std::uint8_t> file = EncodeBmp24(width, height, bgr_top_row, stride_bytes);
+    return !file.empty() && ReplaceFileAtomically(file_name, file.data(), file.size());
+}
+
+std::vector<std::uint8_t> EncodeBmp24(const TBitmap& bitmap) {
+    if (bitmap.Empty() || !SizeWritable(bitmap.Width(), bitmap.Height())) {
+        return {};
+    }
+    const TBitmap* source = &bitmap;
+    TBitmap converted;
+    if (bitmap.PixelFormat() != TPixelFormat::pf24bit) {
+        converted.Assign(bitmap);
+        converted.SetPixelFormat(TPixelFormat::pf24bit);
+        source = &converted;
+    }
+    return Encode(source->Width(), source->Height(), [&](int y) { return source->ScanLine(y); });
+}
+
+bool SaveToFile(const TBitmap& bitmap, const std::string& file_name) {
+    const std::vector<std::uint8_t> file = EncodeBmp24(bitmap);
+    return !file.empty() && ReplaceFileAtomically(file_name, file.data(), file.size());
+}
+
+}  // namespace platform

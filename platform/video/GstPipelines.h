@@ -1,0 +1,30 @@
+#pragma once
+// Builds the GStreamer pipeline for a source, element by element: a location only ever goes
+// into a property, never into pipeline text where it could be read as more elements.
+// Every pipeline ends in an application sink that delivers BGR at the asked size and keeps
+// only the newest buffer.
+
+#include <gst/gst.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/video/GstSource.h"
+
+namespace platform {
+
+struct PipelineDeleter {
+    void operator()(GstElement* pipeline) const;  // to the NULL state, then released
+};
+using PipelinePtr = std::unique_ptr<GstElement, PipelineDeleter>;
+
+struct BuiltPipeline {
+    PipelinePtr pipeline;
+    GstElement* sink = nullptr;  // owned by pipeline
+    std::string error;           // why pipeline is null
+};
+
+// Expects GStreamer to be initialised. Leaves the pipeline in the NULL state.
+BuiltPipeline BuildPipeline(const PipelineSpec& spec);
+
+}  // namespace platform

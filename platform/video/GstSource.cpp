@@ -1,0 +1,287 @@
+#include "platform/video/GstSource.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "platform/video/GstInit.h"
+#include "platform/video/GstPipelines.h"
+#include "platform/video/RedactUrl.h"
+
+namespace platform {
+
+struct GstSource::Shared {
+    explicit Shared(std::string source_location) : location(std::move(source_location)) {}
+
+    const std::string location;  // only to mask its password in texts
+    std::mutex m;
+    std::condition_variable wake;  // for the worker
+
+    // Guarded by m. Each attempt gets a new generation; callbacks of an older one are
+    // ignored, since a torn-down pipeline may still report on its way out.
+    std::uint64_t generation = 0;
+    bool want_running = false;
+    bool stop = false;
+    bool rewind = false;
+    std::string failure;
+    std::shared_ptr<const Frame> latest;
+    std::uint64_t sequence = 0;
+
+    void Publish(std::uint64_t gen, const std::shared_ptr<Frame>& frame) {
+        const std::lock_guard lock(m);
+        if (gen != generation) return;
+        frame->sequence = ++sequence;
+        latest = frame;
+    }
+
+    void Fail(std::uint64_t gen, const std::string& text) {
+        const std::string safe = RedactText(text, location);
+        const std::lock_guard lock(m);
+        if (gen == generation && failure.empty()) failure = safe;
+    }
+
+    void RequestRewind(std::uint64_t gen) {
+        {
+            const std::lock_guard lock(m);
+            if (gen != generation) return;
+            rewind = true;
+        }
+        wake.notify_one();
+    }
+};
+
+namespace {
+
+// What one pipeline's callbacks carry: freed by GStreamer when the pipeline goes.
+struct Ticket {
+    std::shared_ptr<GstSource::Shared> shared;
+    std::uint64_t generation;
+    bool loop;
+};
+
+void FreeTicket(gpointer data) { delete static_cast<Ticket*>(data); }
+
+std::shared_ptr<Frame> FrameFromSample(GstSample* sample) {
+    GstVideoInfo info;
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (caps == nullptr || buffer == nullptr || !gst_video_info_from_caps(&info, caps) ||
+        GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR) {
+        return nullptr;
+    }
+    GstVideoFrame mapped;
+    if (!gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) return nullptr;
+    auto frame = std::make_shared<Frame>();
+    frame->width = GST_VIDEO_FRAME_WIDTH(&mapped);
+    frame->height = GST_VIDEO_FRAME_HEIGHT(&mapped);
+    const auto row_bytes = static_cast<std::size_t>(frame->width) * 3U;
+    const auto rows = static_cast<std::size_t>(frame->height);
+    const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, 0));
+    const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0));
+    frame->bgr.resize(row_bytes * rows);
+    // GStreamer pads rows to four bytes; ours are packed.
+    for (std::size_t y = 0; y < rows; ++y) {
+        std::memcpy(frame->bgr.data() + y * row_bytes, data + y * stride, row_bytes);
+    }
+    gst_video_frame_unmap(&mapped);
+    return frame;
+}
+
+GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data) {
+    const auto* ticket = static_cast<const Ticket*>(data);
+    GstSample* sample = gst_app_sink_pull_sample(sink);
+    if (sample == nullptr) return GST_FLOW_OK;
+    const std::shared_ptr<Frame> frame = FrameFromSample(sample);
+    gst_sample_unref(sample);
+    if (frame) ticket->shared->Publish(ticket->generation, frame);
+    return GST_FLOW_OK;
+}
+
+// Runs on whichever thread posts; it only records, the worker and the caller act.
+GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+    const auto* ticket = static_cast<const Ticket*>(data);
+    switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR: {
+            GError* error = nullptr;
+            gst_message_parse_error(message, &error, nullptr);
+            ticket->shared->Fail(ticket->generation,
+                                 error != nullptr ? error->message : "Stream error");
+            g_clear_error(&error);
+            break;
+        }
+        case GST_MESSAGE_EOS:
+            if (ticket->loop) {
+                ticket->shared->RequestRewind(ticket->generation);
+            } else {
+                ticket->shared->Fail(ticket->generation, "End of stream");
+            }
+            break;
+        default: break;
+    }
+    return GST_BUS_DROP;
+}
+
+PipelinePtr StartPipeline(const PipelineSpec& spec,
+                          const std::shared_ptr<GstSource::Shared>& shared,
+                          std::uint64_t generation) {
+    BuiltPipeline built = BuildPipeline(spec);
+    if (!built.pipeline) {
+        shared->Fail(generation, built.error);
+        return nullptr;
+    }
+    const bool loop = spec.input == PipelineSpec::Input::File;
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = &OnNewSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(built.sink), &callbacks,
+                               new Ticket{shared, generation, loop}, &FreeTicket);
+    GstBus* bus = gst_element_get_bus(built.pipeline.get());
+    gst_bus_set_sync_handler(bus, &OnBusMessage, new Ticket{shared, generation, loop},
+                             &FreeTicket);
+    gst_object_unref(bus);
+    if (gst_element_set_state(built.pipeline.get(), GST_STATE_PLAYING) ==
+        GST_STATE_CHANGE_FAILURE) {
+        // The bus usually said why already; the first word wins.
+        shared->Fail(generation, "Cannot start the stream");
+    }
+    return std::move(built.pipeline);
+}
+
+bool Rewind(GstElement* pipeline) {
+    return gst_element_seek_simple(
+               pipeline, GST_FORMAT_TIME,
+               static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0) != 0;
+}
+
+// Owns the pipeline: building and tearing down can take a while (opening a device, closing
+// a network connection), so they happen here and never on the caller's thread.
+void RunWorker(PipelineSpec spec, std::shared_ptr<GstSource::Shared> shared) {
+    PipelinePtr pipeline;
+    std::uint64_t built_generation = 0;
+    std::unique_lock lock(shared->m);
+    while (true) {
+        shared->wake.wait(lock, [&] {
+            return shared->stop || shared->rewind ||
+                   (shared->want_running && shared->generation != built_generation) ||
+                   (!shared->want_running && pipeline);
+        });
+        if (shared->stop) break;
+        const std::uint64_t generation = shared->generation;
+        if (shared->rewind) {
+            shared->rewind = false;
+            if (!pipeline || built_generation != generation) continue;
+            lock.unlock();
+            if (!Rewind(pipeline.get())) shared->Fail(generation, "Cannot return to the start");
+            lock.lock();
+            continue;
+        }
+        const bool want = shared->want_running;
+        lock.unlock();
+        pipeline.reset();
+        if (want) pipeline = StartPipeline(spec, shared, generation);
+        lock.lock();
+        built_generation = generation;
+    }
+    lock.unlock();
+    pipeline.reset();
+}
+
+}  // namespace
+
+GstSource::GstSource(PipelineSpec spec, std::string description,
+                     std::function<std::int64_t()> now_ms)
+    : spec_(std::move(spec)),
+      description_(RedactText(description, spec_.location)),
+      now_ms_(std::move(now_ms)),
+      shared_(std::make_shared<Shared>(spec_.location)) {}
+
+GstSource::~GstSource() { Stop(); }
+
+void GstSource::Start() {
+    if (running_) return;
+    EnsureGstInitialized();
+    {
+        const std::lock_guard lock(shared_->m);
+        shared_->stop = false;
+        shared_->rewind = false;
+        shared_->want_running = true;
+        shared_->failure.clear();
+        ++shared_->generation;
+    }
+    watch_.Begin(now_ms_());
+    worker_ = std::thread(&RunWorker, spec_, shared_);
+    running_ = true;
+}
+
+void GstSource::Stop() {
+    if (!running_) return;
+    {
+        const std::lock_guard lock(shared_->m);
+        shared_->stop = true;
+        ++shared_->generation;
+    }
+    shared_->wake.notify_one();
+    worker_.join();
+    running_ = false;
+}
+
+void GstSource::Poll(std::int64_t now_ms) {
+    std::uint64_t sequence = 0;
+    std::string failure;
+    {
+        const std::lock_guard lock(shared_->m);
+        sequence = shared_->sequence;
+        failure = shared_->failure;
+    }
+    const LinkWatch::Step step = watch_.Observe(now_ms, sequence, failure);
+    if (step == LinkWatch::Step::None) return;
+    {
+        const std::lock_guard lock(shared_->m);
+        shared_->want_running = step == LinkWatch::Step::Reconnect;
+        shared_->failure.clear();
+        shared_->rewind = false;
+        ++shared_->generation;
+    }
+    shared_->wake.notify_one();
+}
+
+std::shared_ptr<const Frame> GstSource::Latest() {
+    if (running_) Poll(now_ms_());
+    const std::lock_guard lock(shared_->m);
+    return shared_->latest;
+}
+
+SourceStatus GstSource::Status() {
+    if (!running_) {
+        SourceStatus status;
+        status.problem = description_ + " is stopped";
+        return status;
+    }
+    const std::int64_t now = now_ms_();
+    Poll(now);
+    SourceStatus status = watch_.Status(now);
+    if (!status.live) {
+        status.problem = RedactText(description_ + ": " + status.problem, spec_.location);
+    }
+    return status;
+}
+
+std::string GstSource::Description() const { return description_; }
+
+std::unique_ptr<GstSource> MakeTestPatternSource(int width, int height,
+                                                 std::function<std::int64_t()> now_ms,
+                                                 int frames) {
+    PipelineSpec spec;
+    spec.input = PipelineSpec::Input::TestPattern;
+    spec.width = width;
+    spec.height = height;
+    spec.test_pattern_frames = frames;
+    return std::make_unique<GstSource>(std::move(spec), "GStreamer test pattern",
+                                       std::move(now_ms));
+}
+
+}  // namespace platform

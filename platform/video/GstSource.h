@@ -1,0 +1,67 @@
+#pragma once
+// A frame source backed by a GStreamer pipeline: a camera, a network stream, a file, or a
+// generated test pattern (for tests and benchmarks). The pipeline runs on GStreamer's
+// threads and a worker of this object; the caller only ever waits for a short mutex.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/video/FrameSource.h"
+#include "platform/video/LinkWatch.h"
+
+namespace platform {
+
+struct PipelineSpec {
+    enum class Input {
+        Camera,       // location: a V4L2 device path
+        Url,          // location: any URI GStreamer can open (rtsp, http MJPEG, ...)
+        File,         // location: a file path; the file loops
+        TestPattern,  // videotestsrc, for tests and benchmarks; location unused
+    } input = Input::TestPattern;
+    std::string location;
+    int width = 320;
+    int height = 240;
+    // TestPattern only: the stream ends after this many frames (-1: never).
+    int test_pattern_frames = -1;
+};
+
+class GstSource final : public FrameSource {
+public:
+    // description is shown as is after redaction; now_ms is read on the caller's thread only.
+    GstSource(PipelineSpec spec, std::string description, std::function<std::int64_t()> now_ms);
+    ~GstSource() override;
+    GstSource(const GstSource&) = delete;
+    GstSource& operator=(const GstSource&) = delete;
+
+    void Start() override;
+    void Stop() override;
+    std::shared_ptr<const Frame> Latest() override;
+    SourceStatus Status() override;
+    std::string Description() const override;
+
+    // How often the source has been rebuilt after losing its stream.
+    int Reconnects() const { return watch_.Reconnects(); }
+
+    struct Shared;  // what GStreamer's threads, the worker and the caller share
+
+private:
+    void Poll(std::int64_t now_ms);
+
+    PipelineSpec spec_;
+    std::string description_;
+    std::function<std::int64_t()> now_ms_;
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+    LinkWatch watch_;
+    bool running_ = false;
+};
+
+// A live videotestsrc pipeline delivering BGR frames of the given size; tests and benchmarks.
+std::unique_ptr<GstSource> MakeTestPatternSource(int width, int height,
+                                                 std::function<std::int64_t()> now_ms,
+                                                 int frames = -1);
+
+}  // namespace platform

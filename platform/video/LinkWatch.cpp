@@ -1,0 +1,75 @@
+#include "platform/video/LinkWatch.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr std::int64_t kFirstDelayMs = 1000;
+constexpr std::int64_t kLongestDelayMs = 30000;
+constexpr const char* kConnecting = "Waiting for the first frame";
+constexpr const char* kNoFrames = "No new frame for 3 seconds";
+
+}  // namespace
+
+std::int64_t ReconnectDelayMs(int failures) {
+    std::int64_t delay = kFirstDelayMs;
+    for (int i = 0; i < failures && delay < kLongestDelayMs; ++i) delay *= 2;
+    return std::min(delay, kLongestDelayMs);
+}
+
+void LinkWatch::Begin(std::int64_t now_ms) {
+    *this = LinkWatch{};
+    began_ms_ = now_ms;
+    attempt_start_ms_ = now_ms;
+}
+
+LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_sequence,
+                                   const std::string& failure) {
+    if (newest_sequence != seen_sequence_) {
+        seen_sequence_ = newest_sequence;
+        if (phase_ == Phase::Attempting) {
+            have_frame_ = true;
+            last_frame_ms_ = now_ms;
+            lost_ = false;
+            problem_.clear();
+            failures_ = 0;
+        }
+    }
+    if (phase_ == Phase::Waiting) {
+        if (now_ms < retry_at_ms_) return Step::None;
+        phase_ = Phase::Attempting;
+        attempt_start_ms_ = now_ms;
+        ++reconnects_;
+        return Step::Reconnect;
+    }
+    if (!failure.empty()) {
+        Fail(now_ms, failure);
+        return Step::Disconnect;
+    }
+    const std::int64_t quiet_since =
+        have_frame_ ? std::max(last_frame_ms_, attempt_start_ms_) : attempt_start_ms_;
+    if (now_ms - quiet_since >= kLostAfterMs) {
+        Fail(now_ms, kNoFrames);
+        return Step::Disconnect;
+    }
+    return Step::None;
+}
+
+void LinkWatch::Fail(std::int64_t now_ms, const std::string& problem) {
+    lost_ = true;
+    problem_ = problem;
+    phase_ = Phase::Waiting;
+    retry_at_ms_ = now_ms + ReconnectDelayMs(failures_);
+    ++failures_;
+}
+
+SourceStatus LinkWatch::Status(std::int64_t now_ms) const {
+    SourceStatus status;
+    status.ms_since_last_frame = now_ms - (have_frame_ ? last_frame_ms_ : began_ms_);
+    status.live = !lost_ && have_frame_;
+    if (!status.live) status.problem = lost_ ? problem_ : kConnecting;
+    return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/video/SourceChoice.h"
+
+#include <utility>
+
+#include "platform/video/CameraPath.h"
+#include "platform/video/GstSource.h"
+#include "platform/video/RedactUrl.h"
+#include "platform/video/TestScene.h"
+
+namespace platform {
+
+std::unique_ptr<FrameSource> MakeSource(const SourceChoice& choice, int scene_index,
+                                        std::function<std::int64_t()> now_ms) {
+    int width = choice.width;
+    int height = choice.height;
+    if (width < 1 || height < 1) {
+        width = 320;
+        height = 240;
+    }
+    if (choice.kind == SourceChoice::Kind::TestScene) {
+        return std::make_unique<TestScene>(scene_index, width, height, std::move(now_ms));
+    }
+    PipelineSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.location = choice.location;
+    switch (choice.kind) {
+        case SourceChoice::Kind::Camera:
+            spec.input = PipelineSpec::Input::Camera;
+            // Reconnects then find the same camera even if it comes back as another node.
+            spec.location = StableCameraPath(choice.location);
+            break;
+        case SourceChoice::Kind::Url: spec.input = PipelineSpec::Input::Url; break;
+        case SourceChoice::Kind::File: spec.input = PipelineSpec::Input::File; break;
+        case SourceChoice::Kind::TestScene: break;
+    }
+    std::string description = choice.label.empty() ? choice.location : choice.label;
+    description = RedactText(description, choice.location);
+    return std::make_unique<GstSource>(std::move(spec), std::move(description), std::move(now_ms));
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include <QTimer>
+#include <stdexcept>
+
+#include "app/WinMain.h"
+#include "platform/core/Exceptions.h"
+#include "platform/widgets/QtTimerHost.h"
+#include "tests/support/AppFixture.h"
+
+namespace {
+
+bool AnyWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) return true;
+    }
+    return false;
+}
+
+struct StartupCase {
+    const char* name;
+    std::function<void()> failure;
+    std::vector<std::string> shown;
+};
+
+TEST(Startup, AFailureShowsABoxNoWindowAndEndsWithZero) {
+    const StartupCase cases[] = {
+        {"one of ours", [] { throw platform::EOutOfResources("Not enough timers available"); },
+         {"Not enough timers available."}},
+        {"anything else", [] { throw std::logic_error("deep inside"); }, {""}},
+        {"not even an exception", [] { throw 42; }, {""}},
+    };
+    for (const auto& c : cases) {
+        platform::VirtualTimerHost timers;
+        platform::ScriptedBoxes boxes;
+        platform::EventDispatch dispatch(boxes);
+        platform::WindowRegistry windows;
+        platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettings{}};
+        platform::TApplication application(services);
+        const int code = RunGuarded(application, [&] {
+            application.Initialize();
+            c.failure();
+            application.Run();
+        });
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(boxes.texts(), c.shown) << c.name;
+        EXPECT_FALSE(AnyWindowShown()) << c.name;
+    }
+}
+
+// The real event loop and real timers: the window closes whatever else runs.
+class RealLoop : public ::testing::Test {
+protected:
+    RealLoop() { InitializeUnit1(); }
+    ~RealLoop() override { Form1 = nullptr; }
+    platform::QtTimerHost timers;
+    platform::ScriptedBoxes boxes;
+    platform::EventDispatch dispatch{boxes};
+    platform::WindowRegistry windows;
+    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettings{}};
+    platform::TApplication application{services};
+};
+
+TEST_F(RealLoop, TheLeaveButtonEndsWithZeroWhileTimersRun) {
+    QTimer::singleShot(0, [] {
+        Form1->Timer1->SetEnabled(true);
+        Form1->Button6->Click();  // the interval counter's start
+        Form1->Timer2->SetEnabled(true);
+        Form1->Button5->Click();
+    });
+    EXPECT_EQ(WinMain(application), 0);
+    EXPECT_FALSE(Form1->Client()->isVisible());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(RealLoop, ClosingTheWindowEndsWithZero) {
+    QTimer::singleShot(0, [] {
+        Form1->Timer1->SetEnabled(true);
+        Form1->Client()->close();  // what the title bar's close button does
+    });
+    EXPECT_EQ(WinMain(application), 0);
+    EXPECT_FALSE(Form1->Client()->isVisible());
+}
+
+}  // namespace
