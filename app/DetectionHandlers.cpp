@@ -1,7 +1,74 @@
 // Background capture, the detection tick and the threshold readout.
-#include "app/Form1.h"
+#include <cstdlib>
+#include <new>
 
-void TForm1::Button2Click(platform::TObject*) {}
-void TForm1::Button3Click(platform::TObject*) {}
-void TForm1::Timer1Timer(platform::TObject*) {}
-void TForm1::TrackBar1change(platform::TObject*) {}
+#include "app/Channels.h"
+#include "app/Form1.h"
+#include "app/Unit1.h"
+#include "capture/TakeSnapshot.h"
+#include "detect/BuildChangeMask.h"
+#include "detect/ConvertToGray.h"
+#include "detect/PaintPlanes.h"
+#include "platform/numbers/Conversions.h"
+
+using namespace platform;
+
+void AllocatePlanesOrQuit(ModalBoxes& boxes, changecam::PlaneAllocator& allocator) {
+    try {
+        changecam::AllocatePlanes(RedPlane, GreenPlane, BluePlane, allocator);
+    } catch (const std::bad_alloc&) {
+        boxes.ShowMessage("Could not allocate memory...Bye");
+        std::exit(-1);
+    }
+}
+
+namespace {
+void ShowStretched(TImage& view) {
+    view.SetAutoSize(false);
+    view.SetStretch(true);
+}
+}  // namespace
+
+void TForm1::Button2Click(TObject*) {
+    WindowRegistry& windows = services().windows;
+    const capture::Channel one = ChannelOf(*this, 1);
+    const capture::Channel two = ChannelOf(*this, 2);
+
+    Timer1->SetEnabled(false);
+    capture::TakeSnapshot(one, one.background, windows);
+    one.background.SetPixelFormat(TPixelFormat::pf24bit);
+    ShowStretched(one.view);
+    changecam::ConvertToGray(one.background);
+
+    capture::TakeSnapshot(two, two.background, windows);
+    // Camera 2's background is made gray like camera 1's, so that both compare gray with gray;
+    // its colours go to the planes first, for the second view.
+    two.background.SetPixelFormat(TPixelFormat::pf24bit);
+    ShowStretched(two.view);
+    changecam::PlaneAllocator heap;
+    AllocatePlanesOrQuit(services().boxes, heap);
+    changecam::FillPlanes(two.background, RedPlane, GreenPlane, BluePlane);
+    changecam::PaintPlanes(two.view.Canvas(), two.background, RedPlane, GreenPlane, BluePlane);
+    changecam::ConvertToGray(two.background);
+
+    one.view.AssignPicture(one.background);
+    Button3->SetEnabled(true);
+}
+
+void TForm1::Button3Click(TObject*) { Timer1->SetEnabled(true); }
+
+void TForm1::DetectChannel(int number) {
+    const capture::Channel channel = ChannelOf(*this, number);
+    capture::TakeSnapshot(channel, channel.frame, services().windows);
+    channel.frame.SetPixelFormat(TPixelFormat::pf24bit);
+    ShowStretched(channel.view);
+    changecam::BuildChangeMask(channel.background, channel.frame, channel.threshold.Position());
+    channel.view.AssignPicture(channel.frame);
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    DetectChannel(1);
+    DetectChannel(2);
+}
+
+void TForm1::TrackBar1change(TObject*) { Label1->SetCaption(IntToStr(TrackBar1->Position())); }

@@ -51,6 +51,9 @@ public:
     // Every control of the definition, in definition order.
     const std::vector<std::unique_ptr<platform::TComponent>>& Components() const { return components_; }
 
+    // One channel's share of a detection tick: fresh frame, mask, view.
+    void DetectChannel(int number);
+
 private:
     void BuildFromDefinition();
     void BindEvents();

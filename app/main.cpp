@@ -7,6 +7,9 @@
 #include "app/WinMain.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/core/WindowRegistry.h"
+#include "platform/capture/CaptureService.h"
+#include "platform/capture/QtVideoSourceDialog.h"
+#include "platform/capture/SourceProvider.h"
 #include "platform/widgets/QtModalBoxes.h"
 #include "platform/widgets/QtTimerHost.h"
 
@@ -35,7 +38,10 @@ int main(int argc, char* argv[]) {
     platform::QtModalBoxes boxes;
     platform::EventDispatch dispatch(boxes);
     platform::WindowRegistry windows;
-    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettingsFromEnvironment()};
+    platform::GstSourceProvider sources(timers);
+    platform::QtVideoSourceDialog source_dialog;
+    platform::CaptureService capture(timers, windows, sources, source_dialog);
+    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettingsFromEnvironment(), &capture};
     platform::TApplication application(services);
     return WinMain(application);
 }

@@ -42,13 +42,15 @@ struct Avx512 {
     static Vec Merge3(Vec a, Vec b, Vec c, const Sel& s) {
         return _mm512_mask_blend_epi8(s.b, _mm512_mask_blend_epi8(s.a, c, a), b);
     }
+    // The masked permute with every byte selected is the plain one; GCC 12's plain form
+    // passes an undefined vector that -Wmaybe-uninitialized reports.
     template <int N>
     static Vec RotDown(Vec v) {
-        return _mm512_permutexvar_epi8(Load(kRotation.index[2 + N]), v);
+        return _mm512_mask_permutexvar_epi8(v, ~__mmask64{0}, Load(kRotation.index[2 + N]), v);
     }
     template <int N>
     static Vec RotUp(Vec v) {
-        return _mm512_permutexvar_epi8(Load(kRotation.index[2 - N]), v);
+        return _mm512_mask_permutexvar_epi8(v, ~__mmask64{0}, Load(kRotation.index[2 - N]), v);
     }
     static Vec Splat8(std::uint8_t v) { return _mm512_set1_epi8(static_cast<char>(v)); }
     static Vec Splat16(std::uint16_t v) { return _mm512_set1_epi16(static_cast<short>(v)); }

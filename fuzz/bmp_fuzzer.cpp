@@ -15,7 +15,7 @@ namespace {
 // Small enough that a run stays fast; the full bounds are exercised by the unit tests.
 platform::TBmpLimits FuzzLimits() {
     platform::TBmpLimits limits;
-    limits.max_bytes = std::uint64_t{1} << 20;
+    limits.max_bytes = std::uint64_t{256} << 10;
     return limits;
 }
 

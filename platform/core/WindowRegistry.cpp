@@ -22,7 +22,9 @@ Window* WindowRegistry::Find(WindowHandle handle) const {
 
 LRESULT WindowRegistry::SendMessageA(WindowHandle handle, unsigned message, WPARAM wparam, LPARAM lparam) {
     Window* window = Find(handle);
-    return window ? window->WindowProc(message, wparam, lparam) : 0;
+    if (!window) return 0;
+    if (observer_) observer_(handle, message, wparam, lparam);
+    return window->WindowProc(message, wparam, lparam);
 }
 
 }  // namespace platform

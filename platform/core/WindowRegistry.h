@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace platform {
@@ -28,7 +29,12 @@ public:
     // A synchronous call of the window's message handler; 0 when the handle names no window.
     LRESULT SendMessageA(WindowHandle handle, unsigned message, WPARAM wparam, LPARAM lparam);
 
+    // Sees every message sent to a live window, before the window handles it; for tracing.
+    using SendObserver = std::function<void(WindowHandle, unsigned, WPARAM, LPARAM)>;
+    void Observe(SendObserver observer) { observer_ = std::move(observer); }
+
 private:
+    SendObserver observer_;
     WindowHandle next_ = 0x100;
     std::map<WindowHandle, Window*> windows_;
 };

@@ -75,10 +75,11 @@ CapsPtr BgrCaps(const PipelineSpec& spec) {
                                        spec.height, nullptr));
 }
 
-// videoconvert ! videoscale ! appsink(BGR, size); returns the element to feed.
-GstElement* AddTail(Assembly& a, const PipelineSpec& spec, bool sync, GstElement** sink_out) {
+// videoconvert ! [videoscale] ! appsink(BGR, size); returns the element to feed.
+GstElement* AddTail(Assembly& a, const PipelineSpec& spec, bool sync, GstElement** sink_out,
+                    bool scale_needed = true) {
     GstElement* convert = a.Add("videoconvert");
-    GstElement* scale = a.Add("videoscale");
+    GstElement* scale = scale_needed ? a.Add("videoscale") : nullptr;
     GstElement* sink = a.Add("appsink");
     if (!a.ok()) return nullptr;
     const CapsPtr caps = BgrCaps(spec);
@@ -86,8 +87,12 @@ GstElement* AddTail(Assembly& a, const PipelineSpec& spec, bool sync, GstElement
     g_object_set(sink, "caps", caps.get(), "max-buffers", 1U, "drop", TRUE, "sync",
                  sync ? TRUE : FALSE, "emit-signals", FALSE, "enable-last-sample", FALSE,
                  nullptr);
-    a.Link(convert, scale);
-    a.Link(scale, sink);
+    if (scale != nullptr) {
+        a.Link(convert, scale);
+        a.Link(scale, sink);
+    } else {
+        a.Link(convert, sink);
+    }
     *sink_out = sink;
     return convert;
 }
@@ -170,7 +175,8 @@ BuiltPipeline BuildTestPattern(const PipelineSpec& spec) {
     GstElement* src = a.Add("videotestsrc");
     GstElement* filter = a.Add("capsfilter");
     GstElement* sink = nullptr;
-    GstElement* tail = AddTail(a, spec, false, &sink);
+    // The pattern is generated at the wanted size already.
+    GstElement* tail = AddTail(a, spec, false, &sink, false);
     if (!a.ok()) return a.Finish(nullptr);
     g_object_set(src, "is-live", TRUE, "num-buffers", spec.test_pattern_frames, nullptr);
     const CapsPtr caps(gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, spec.width,

@@ -31,11 +31,22 @@ struct GstSource::Shared {
     std::string failure;
     std::shared_ptr<const Frame> latest;
     std::uint64_t sequence = 0;
+    // A frame nobody holds any more, kept so that the next one reuses its pixel memory
+    // instead of allocating (and page-faulting in) a fresh buffer at every frame.
+    std::shared_ptr<Frame> spare;
+
+    std::shared_ptr<Frame> TakeSpare() {
+        const std::lock_guard lock(m);
+        return std::move(spare);
+    }
 
     void Publish(std::uint64_t gen, const std::shared_ptr<Frame>& frame) {
         const std::lock_guard lock(m);
         if (gen != generation) return;
         frame->sequence = ++sequence;
+        // Copies of latest are only handed out under m, so a count of one cannot grow
+        // behind our back: nobody else can see this frame change. It was made non-const.
+        if (latest && latest.use_count() == 1) spare = std::const_pointer_cast<Frame>(latest);
         latest = frame;
     }
 
@@ -66,7 +77,8 @@ struct Ticket {
 
 void FreeTicket(gpointer data) { delete static_cast<Ticket*>(data); }
 
-std::shared_ptr<Frame> FrameFromSample(GstSample* sample) {
+// Fills frame (or a new one when it is null) from sample; null when unreadable.
+std::shared_ptr<Frame> FrameFromSample(GstSample* sample, std::shared_ptr<Frame> frame) {
     GstVideoInfo info;
     GstCaps* caps = gst_sample_get_caps(sample);
     GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -76,7 +88,7 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample) {
     }
     GstVideoFrame mapped;
     if (!gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) return nullptr;
-    auto frame = std::make_shared<Frame>();
+    if (!frame) frame = std::make_shared<Frame>();
     frame->width = GST_VIDEO_FRAME_WIDTH(&mapped);
     frame->height = GST_VIDEO_FRAME_HEIGHT(&mapped);
     const auto row_bytes = static_cast<std::size_t>(frame->width) * 3U;
@@ -96,7 +108,7 @@ GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data) {
     const auto* ticket = static_cast<const Ticket*>(data);
     GstSample* sample = gst_app_sink_pull_sample(sink);
     if (sample == nullptr) return GST_FLOW_OK;
-    const std::shared_ptr<Frame> frame = FrameFromSample(sample);
+    const std::shared_ptr<Frame> frame = FrameFromSample(sample, ticket->shared->TakeSpare());
     gst_sample_unref(sample);
     if (frame) ticket->shared->Publish(ticket->generation, frame);
     return GST_FLOW_OK;

@@ -1,35 +1,55 @@
 #pragma once
-// The main window on virtual time with scripted boxes: what a user sees and does, headless.
+// The main window on virtual time with scripted boxes, in-memory cameras and a scripted source
+// dialog, in a working directory of its own: what a user sees and does, headless.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <filesystem>
 
 #include "app/Unit1.h"
+#include "platform/capture/CaptureService.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/core/ScriptedBoxes.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "platform/core/WindowRegistry.h"
 #include "platform/widgets/Application.h"
+#include "tests/support/MemorySources.h"
+
+// Runs a test in a fresh, empty working directory, removed afterwards.
+class TempWorkingDirectory {
+public:
+    TempWorkingDirectory();
+    ~TempWorkingDirectory();
+    TempWorkingDirectory(const TempWorkingDirectory&) = delete;
+    TempWorkingDirectory& operator=(const TempWorkingDirectory&) = delete;
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
 
 class AppFixture : public ::testing::Test {
 protected:
-    AppFixture() {
-        InitializeUnit1();
-        application.CreateForm(Form1);
-        form = Form1;
-    }
-    ~AppFixture() override { Form1 = nullptr; }
+    AppFixture();
+    ~AppFixture() override;
 
     // Virtual time passes; due ticks run in order.
     void Advance(std::int64_t ms) { timers.Advance(ms); }
+    // Puts the work bitmaps back as the unit initialisation leaves them.
+    static void ResetSharedState();
 
+    TempWorkingDirectory cwd;
     platform::VirtualTimerHost timers;
     platform::ScriptedBoxes boxes;
     platform::EventDispatch dispatch{boxes};
     platform::WindowRegistry windows;
-    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettings{}};
+    testing_support::MemorySourceProvider sources{timers};
+    testing_support::ScriptedSourceDialog source_dialog;
+    platform::CaptureService capture{timers, windows, sources, source_dialog};
+    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettings{}, &capture};
     platform::TApplication application{services};
     TForm1* form = nullptr;
 };

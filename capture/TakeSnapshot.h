@@ -1,0 +1,11 @@
+#pragma once
+#include "capture/Channel.h"
+
+namespace capture {
+
+// Grabs a frame of the channel's live capture window into its snapshot file, then loads that
+// file into `bitmap` in the file's own format. Without a live window nothing is sent and the
+// file already on disk is loaded. Loading errors pass out; a failed load keeps the bitmap.
+void TakeSnapshot(const Channel& channel, platform::TBitmap& bitmap, platform::WindowRegistry& windows);
+
+}  // namespace capture

@@ -1,0 +1,57 @@
+#pragma once
+// Our capture service: creates capture windows inside other windows and keeps track of them.
+// Driver 0 is the system's default video source; what stands behind it is chosen per window.
+
+#include <QPointer>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/capture/CaptureMessages.h"
+#include "platform/capture/CaptureWindow.h"
+#include "platform/capture/SourceProvider.h"
+#include "platform/capture/VideoSourceDialog.h"
+#include "platform/core/TimerHost.h"
+#include "platform/core/WindowRegistry.h"
+
+namespace platform {
+
+class CaptureService {
+public:
+    CaptureService(TimerHost& timers, WindowRegistry& windows, SourceProvider& sources, VideoSourceDialog& dialog)
+        : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog) {}
+    ~CaptureService();
+    CaptureService(const CaptureService&) = delete;
+    CaptureService& operator=(const CaptureService&) = delete;
+
+    // A child window of `parent` at the given place and size, clipped by the parent; 0 when the
+    // parent is not a window that can hold one. Window id 0 shows the first test scene, any
+    // other the second.
+    WindowHandle capCreateCaptureWindowA(const char* window_name, std::uint32_t style, int x, int y, int width,
+                                         int height, WindowHandle parent, int id);
+
+    // Closes a capture window and whatever source it holds open.
+    void DestroyCaptureWindow(WindowHandle handle);
+
+    CaptureWindow* Find(WindowHandle handle) const;
+    // Locations of the sources of live windows other than `except`.
+    std::vector<std::string> LocationsInUse(const CaptureWindow* except) const;
+
+    TimerHost& Timers() { return timers_; }
+    WindowRegistry& Windows() { return windows_; }
+    SourceProvider& Sources() { return sources_; }
+    VideoSourceDialog& Dialog() { return dialog_; }
+
+    // Called by a capture window that goes away.
+    void Forget(WindowHandle handle) { live_.erase(handle); }
+
+private:
+    TimerHost& timers_;
+    WindowRegistry& windows_;
+    SourceProvider& sources_;
+    VideoSourceDialog& dialog_;
+    std::map<WindowHandle, QPointer<CaptureWindow>> live_;
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// One capture window: a child window that shows a live preview of its source and answers the
+// capture messages synchronously. Answers are TRUE (1) or FALSE (0).
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/TimerHost.h"
+#include "platform/core/WindowRegistry.h"
+#include "platform/video/FrameSource.h"
+#include "platform/video/SourceChoice.h"
+
+namespace platform {
+
+class CaptureService;
+
+class CaptureWindow final : public QWidget, public Window {
+public:
+    CaptureWindow(CaptureService& service, std::string window_name, int scene_index, QWidget* parent);
+    ~CaptureWindow() override;
+
+    LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
+
+    WindowHandle Handle() const { return handle_; }
+    const std::string& WindowName() const { return window_name_; }
+    bool Connected() const { return source_ != nullptr; }
+    bool Previewing() const { return preview_on_; }
+    std::uint32_t PreviewRateMs() const { return preview_rate_ms_; }
+    const SourceChoice& Choice() const { return choice_; }
+    // The frame that a grab put in the frame buffer, if any.
+    std::shared_ptr<const Frame> FrameBuffer() const { return frame_buffer_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool Connect(WPARAM driver_index);
+    bool Disconnect();
+    bool ShowSourceDialog();
+    bool Grab();
+    bool Save(const char* file_name);
+    void SetPreview(bool on);
+    void SetPreviewRate(std::uint32_t ms);
+    void Rearm();
+    void PreviewTick();
+    void UseSource(const SourceChoice& choice);
+
+    CaptureService& service_;
+    std::string window_name_;
+    int scene_index_;
+    WindowHandle handle_;
+    SourceChoice choice_;
+    std::unique_ptr<FrameSource> source_;
+    std::shared_ptr<const Frame> frame_buffer_;
+    bool preview_on_ = false;
+    std::uint32_t preview_rate_ms_ = 0;
+    std::optional<TimerHost::TimerId> preview_timer_;
+    // What the preview shows: the newest frame, or the last one frozen under a "no signal" mark.
+    std::shared_ptr<const Frame> shown_;
+    SourceStatus shown_status_;
+};
+
+}  // namespace platform

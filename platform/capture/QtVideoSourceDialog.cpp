@@ -1,0 +1,124 @@
+#include "platform/capture/QtVideoSourceDialog.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "platform/video/DefaultChoice.h"
+#include "platform/video/RedactUrl.h"
+
+namespace platform {
+
+namespace {
+
+enum Entry { kCamera, kUrl, kFile, kTestScene };
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_name, const SourceChoice& current,
+                                                    const std::vector<SourceChoice>& cameras, QWidget* parent) {
+    QDialog dialog(parent ? parent->window() : nullptr);
+    dialog.setObjectName(QStringLiteral("VideoSourceDialog"));
+    dialog.setWindowTitle(QStringLiteral("Video source - %1").arg(Q(window_name)));
+
+    auto* source = new QComboBox(&dialog);
+    source->setObjectName(QStringLiteral("Source"));
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        source->addItem(QStringLiteral("Camera: %1").arg(Q(cameras[i].label)), QVariantList{kCamera, int(i)});
+    }
+    source->addItem(QStringLiteral("Network camera (rtsp:// or http:// URL)"), QVariantList{kUrl, 0});
+    source->addItem(QStringLiteral("Video file (played in a loop)"), QVariantList{kFile, 0});
+    source->addItem(QStringLiteral("Built-in test scene"), QVariantList{kTestScene, 0});
+
+    // The URL field never shows a stored password: it shows the masked form, and an
+    // unchanged masked text means "the URL as it was".
+    const bool current_is_url = current.kind == SourceChoice::Kind::Url;
+    const QString shown_url = current_is_url ? Q(RedactUrl(current.location)) : QString();
+    auto* url = new QLineEdit(shown_url, &dialog);
+    url->setObjectName(QStringLiteral("Url"));
+    url->setPlaceholderText(QStringLiteral("rtsp://user:password@camera/stream"));
+
+    auto* file = new QLineEdit(current.kind == SourceChoice::Kind::File ? Q(current.location) : QString(), &dialog);
+    file->setObjectName(QStringLiteral("File"));
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), &dialog);
+    QObject::connect(browse, &QPushButton::clicked, [&] {
+        const QString picked = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Video file"), file->text());
+        if (!picked.isEmpty()) file->setText(picked);
+    });
+    auto* file_row = new QHBoxLayout;
+    file_row->addWidget(file);
+    file_row->addWidget(browse);
+
+    auto* width = new QSpinBox(&dialog);
+    width->setObjectName(QStringLiteral("Width"));
+    width->setRange(16, 4096);
+    width->setValue(current.width);
+    auto* height = new QSpinBox(&dialog);
+    height->setObjectName(QStringLiteral("Height"));
+    height->setRange(16, 4096);
+    height->setValue(current.height);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("Source:"), source);
+    form->addRow(QStringLiteral("URL:"), url);
+    form->addRow(QStringLiteral("File:"), file_row);
+    form->addRow(QStringLiteral("Width:"), width);
+    form->addRow(QStringLiteral("Height:"), height);
+    form->addRow(buttons);
+
+    // Start on the entry that matches the current source.
+    for (int i = 0; i < source->count(); ++i) {
+        const auto entry = source->itemData(i).toList();
+        const int kind = entry[0].toInt();
+        const bool match =
+            (kind == kCamera && current.kind == SourceChoice::Kind::Camera &&
+             cameras[static_cast<std::size_t>(entry[1].toInt())].location == current.location) ||
+            (kind == kUrl && current_is_url) || (kind == kFile && current.kind == SourceChoice::Kind::File) ||
+            (kind == kTestScene && current.kind == SourceChoice::Kind::TestScene);
+        if (match) source->setCurrentIndex(i);
+    }
+
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+
+    const auto entry = source->currentData().toList();
+    SourceChoice chosen;
+    switch (entry[0].toInt()) {
+        case kCamera:
+            chosen = cameras[static_cast<std::size_t>(entry[1].toInt())];
+            break;
+        case kUrl: {
+            if (url->text().trimmed().isEmpty()) return std::nullopt;
+            chosen.kind = SourceChoice::Kind::Url;
+            const bool unchanged = current_is_url && url->text() == shown_url;
+            chosen.location = unchanged ? current.location : url->text().trimmed().toStdString();
+            chosen.label = RedactUrl(chosen.location);
+            break;
+        }
+        case kFile:
+            if (file->text().trimmed().isEmpty()) return std::nullopt;
+            chosen.kind = SourceChoice::Kind::File;
+            chosen.location = file->text().trimmed().toStdString();
+            chosen.label = chosen.location;
+            break;
+        default:
+            chosen = TestSceneChoice();
+            break;
+    }
+    chosen.width = width->value();
+    chosen.height = height->value();
+    return chosen;
+}
+
+}  // namespace platform

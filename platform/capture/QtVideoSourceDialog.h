@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/capture/VideoSourceDialog.h"
+
+namespace platform {
+
+// The real dialog: a camera the system found, a network camera by URL, a video file played in a
+// loop, or the built-in test scene, and the frame size to ask for.
+class QtVideoSourceDialog final : public VideoSourceDialog {
+public:
+    std::optional<SourceChoice> Ask(const std::string& window_name, const SourceChoice& current,
+                                    const std::vector<SourceChoice>& cameras, QWidget* parent) override;
+};
+
+}  // namespace platform

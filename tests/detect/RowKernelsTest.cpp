@@ -1,0 +1,162 @@
+// Every vector kernel set against the plain loop, exhaustively where the input space allows.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "detect/FrameGeometry.h"
+#include "detect/RowKernels.h"
+
+namespace changecam {
+namespace {
+
+std::vector<KernelSet> SupportedSets() {
+    std::vector<KernelSet> sets;
+    for (const KernelSet set : {KernelSet::Scalar, KernelSet::Sse2, KernelSet::Avx2, KernelSet::Avx512}) {
+        if (KernelSetSupported(set)) {
+            sets.push_back(set);
+        }
+    }
+    return sets;
+}
+
+// Heap rows of exactly the bytes a kernel may touch, so the sanitizer sees any byte beyond.
+std::unique_ptr<std::uint8_t[]> Row(const std::vector<std::uint8_t>& bytes) {
+    auto row = std::make_unique<std::uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), row.get());
+    return row;
+}
+
+// The operations as the change detection defines them, one pixel at a time.
+void ReferenceGray(std::uint8_t* row, std::size_t pixels) {
+    for (std::size_t o = 0; o < 3 * pixels; o += 3) {
+        const int sum = row[o] + row[o + 1] + row[o + 2];
+        row[o] = row[o + 1] = row[o + 2] = static_cast<std::uint8_t>(sum / 3);
+    }
+}
+
+void ReferenceMask(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, int threshold) {
+    for (std::size_t o = 0; o < 3 * pixels; o += 3) {
+        const int gray = (frame[o] + frame[o + 1] + frame[o + 2]) / 3;
+        const int difference = std::abs(background[o] - gray);
+        frame[o] = frame[o + 1] = frame[o + 2] = threshold < difference ? 255 : 0;
+    }
+}
+
+std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> bytes(count);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(byte(random));
+    }
+    return bytes;
+}
+
+TEST(RowKernels, MultiplyHighIsExactDivisionByThreeForEveryPixelSum) {
+    for (unsigned sum = 0; sum <= 765; ++sum) {
+        ASSERT_EQ((sum * 21846u) >> 16, sum / 3) << "sum " << sum;
+    }
+}
+
+TEST(RowKernels, ScalarAndSse2AreAlwaysThereAndTheFastestIsSupported) {
+    EXPECT_TRUE(KernelSetSupported(KernelSet::Scalar));
+    EXPECT_TRUE(KernelSetSupported(KernelSet::Sse2));
+    EXPECT_TRUE(KernelSetSupported(FastestKernelSet()));
+    for (const KernelSet set : {KernelSet::Avx2, KernelSet::Avx512}) {
+        if (!KernelSetSupported(set)) {
+            EXPECT_THROW(KernelsFor(set), std::invalid_argument) << KernelSetName(set);
+        }
+    }
+}
+
+// Every combination of three bytes, at every position of a row.
+TEST(RowKernels, GrayMatchesThePlainLoopForEveryPixelValue) {
+    constexpr std::size_t kPixels = 256 * 256;
+    for (const KernelSet set : SupportedSets()) {
+        const GrayRowFn gray = KernelsFor(set).gray;
+        std::vector<std::uint8_t> bytes(3 * kPixels);
+        for (unsigned b2 = 0; b2 < 256; ++b2) {
+            for (std::size_t i = 0; i < kPixels; ++i) {
+                bytes[3 * i] = static_cast<std::uint8_t>(i & 0xFFu);
+                bytes[3 * i + 1] = static_cast<std::uint8_t>(i >> 8);
+                bytes[3 * i + 2] = static_cast<std::uint8_t>((b2 + i) & 0xFFu);  // shifts with position
+            }
+            auto row = Row(bytes);
+            gray(row.get(), kPixels);
+            for (std::size_t i = 0; i < kPixels; ++i) {
+                const auto expected = static_cast<std::uint8_t>((bytes[3 * i] + bytes[3 * i + 1] + bytes[3 * i + 2]) / 3);
+                const std::uint8_t* out = row.get() + 3 * i;
+                if (out[0] != expected || out[1] != expected || out[2] != expected) {
+                    FAIL() << KernelSetName(set) << " pixel " << i << " of pass " << b2 << ": got " << int{out[0]}
+                           << "," << int{out[1]} << "," << int{out[2]} << " expected " << int{expected};
+                }
+            }
+        }
+    }
+}
+
+TEST(RowKernels, MaskMatchesThePlainLoopForEveryThreshold) {
+    constexpr std::size_t kPixels = static_cast<std::size_t>(FrameWidth) * 64;
+    // Half random, half built so that every difference 0..255 occurs many times with pixels
+    // whose three bytes differ, around every threshold.
+    std::vector<std::uint8_t> background = RandomBytes(3 * kPixels, 1);
+    std::vector<std::uint8_t> frame = RandomBytes(3 * kPixels, 2);
+    std::mt19937 random(3);
+    for (std::size_t x = kPixels / 2; x < kPixels; ++x) {
+        const int d = static_cast<int>(random() % 256);
+        const bool above = (random() & 1u) != 0;
+        const int gray = above ? static_cast<int>(random() % static_cast<unsigned>(256 - d))
+                               : d + static_cast<int>(random() % static_cast<unsigned>(256 - d));
+        const int spread = static_cast<int>(random() % static_cast<unsigned>(std::min(gray, 255 - gray) + 1));
+        const int extra = gray <= 253 ? static_cast<int>(random() % 3) : 0;
+        frame[3 * x] = static_cast<std::uint8_t>(gray - spread);
+        frame[3 * x + 1] = static_cast<std::uint8_t>(gray + spread);
+        frame[3 * x + 2] = static_cast<std::uint8_t>(gray + extra);
+        background[3 * x] = static_cast<std::uint8_t>(above ? gray + d : gray - d);
+    }
+    for (int threshold = 0; threshold <= 255; ++threshold) {
+        auto expected = Row(frame);
+        ReferenceMask(background.data(), expected.get(), kPixels, threshold);
+        for (const KernelSet set : SupportedSets()) {
+            auto bg = Row(background);
+            auto row = Row(frame);
+            KernelsFor(set).mask(bg.get(), row.get(), kPixels, static_cast<std::uint8_t>(threshold));
+            ASSERT_TRUE(std::equal(row.get(), row.get() + 3 * kPixels, expected.get()))
+                << KernelSetName(set) << " threshold " << threshold;
+        }
+    }
+}
+
+// Rows of every length up to the region's width: the block loop and the scalar tail meet at a
+// different place for each, and no byte past the row may be touched.
+TEST(RowKernels, EveryRowLengthGivesThePlainLoopResult) {
+    for (std::size_t pixels = 0; pixels <= static_cast<std::size_t>(FrameWidth); ++pixels) {
+        const auto background = RandomBytes(3 * pixels, static_cast<std::uint32_t>(pixels));
+        const auto frame = RandomBytes(3 * pixels, static_cast<std::uint32_t>(pixels + 1000));
+        auto expected_gray = Row(frame);
+        auto expected_mask = Row(frame);
+        ReferenceGray(expected_gray.get(), pixels);
+        ReferenceMask(background.data(), expected_mask.get(), pixels, 40);
+        for (const KernelSet set : SupportedSets()) {
+            auto gray = Row(frame);
+            KernelsFor(set).gray(gray.get(), pixels);
+            EXPECT_TRUE(std::equal(gray.get(), gray.get() + 3 * pixels, expected_gray.get()))
+                << KernelSetName(set) << " gray, " << pixels << " pixels";
+            auto bg = Row(background);
+            auto mask = Row(frame);
+            KernelsFor(set).mask(bg.get(), mask.get(), pixels, 40);
+            EXPECT_TRUE(std::equal(mask.get(), mask.get() + 3 * pixels, expected_mask.get()))
+                << KernelSetName(set) << " mask, " << pixels << " pixels";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace changecam

@@ -1,0 +1,77 @@
+#pragma once
+// In-memory video sources and a scripted source dialog, behind the same interfaces as the
+// cameras and the real dialog.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/capture/SourceProvider.h"
+#include "platform/capture/VideoSourceDialog.h"
+
+namespace testing_support {
+
+// A picture that depends on the window's scene and the time, as a camera's would.
+using Picture = std::function<platform::Frame(int scene_index, std::int64_t now_ms)>;
+
+// A still, coloured picture with a different tint for each scene.
+platform::Frame StillPicture(int scene_index, int width = 320, int height = 240);
+
+class MemorySource final : public platform::FrameSource {
+public:
+    MemorySource(const Picture& picture, int scene_index, platform::TimerHost& clock, const bool& live)
+        : picture_(picture), scene_index_(scene_index), clock_(clock), live_(live) {}
+    void Start() override { running_ = true; }
+    void Stop() override { running_ = false; }
+    std::shared_ptr<const platform::Frame> Latest() override;
+    platform::SourceStatus Status() override { return {running_ && live_, 0, live_ ? "" : "lost"}; }
+    std::string Description() const override { return "memory"; }
+
+private:
+    const Picture& picture_;
+    int scene_index_;
+    platform::TimerHost& clock_;
+    const bool& live_;
+    bool running_ = false;
+    std::shared_ptr<const platform::Frame> last_;
+    std::uint64_t sequence_ = 0;
+};
+
+class MemorySourceProvider final : public platform::SourceProvider {
+public:
+    explicit MemorySourceProvider(platform::TimerHost& clock) : clock_(clock) {}
+    std::vector<platform::SourceChoice> Cameras() override { return cameras; }
+    std::unique_ptr<platform::FrameSource> Make(const platform::SourceChoice& choice, int scene_index) override {
+        made.push_back(choice);
+        return std::make_unique<MemorySource>(picture, scene_index, clock_, live);
+    }
+
+    std::vector<platform::SourceChoice> cameras;
+    Picture picture = [](int scene, std::int64_t) { return StillPicture(scene); };
+    bool live = true;  // false: every source is lost
+    std::vector<platform::SourceChoice> made;
+
+private:
+    platform::TimerHost& clock_;
+};
+
+class ScriptedSourceDialog final : public platform::VideoSourceDialog {
+public:
+    std::optional<platform::SourceChoice> Ask(const std::string& window_name, const platform::SourceChoice&,
+                                              const std::vector<platform::SourceChoice>&, QWidget*) override {
+        asked.push_back(window_name);
+        if (while_open) {
+            auto open = while_open;
+            open();
+        }
+        return answer;
+    }
+
+    std::optional<platform::SourceChoice> answer;
+    std::function<void()> while_open;
+    std::vector<std::string> asked;
+};
+
+}  // namespace testing_support
