@@ -70,7 +70,9 @@ public:
     TPixelFormat PixelFormat() const;
 
     // Converting to pf24bit works from every format; a bitmap that has the format already is
-    // left exactly as it is.
+    // left exactly as it is. pf32bit gives B,G,R,0, pf16bit 5-5-5, and the indexed formats
+    // the nearest gray of a gray palette; pfDevice leaves a bitmap's pixels alone. On an empty
+    // bitmap the format is kept for the next SetSize.
     void SetPixelFormat(TPixelFormat format);
 
     // New pixels are black; an empty bitmap becomes pf24bit, or takes the format set on it

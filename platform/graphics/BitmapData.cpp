@@ -56,7 +56,7 @@ TBitFields DefaultBitFields(TPixelFormat format) {
     return {};
 }
 
-TBitmapData MakeBlank(int width, int height, TPixelFormat format) {
+TBitmapData MakeBlank(int width, int height, TPixelFormat format, TFill fill) {
     TBitmapData data;
     data.width = width;
     data.height = height;
@@ -67,9 +67,23 @@ TBitmapData MakeBlank(int width, int height, TPixelFormat format) {
     }
     data.masks = DefaultBitFields(format);
     const auto stride = static_cast<std::size_t>(PaddedRowBytes(static_cast<std::uint64_t>(width), bits));
-    data.storage = std::make_unique<std::uint8_t[]>(stride * static_cast<std::size_t>(height));
+    const std::size_t bytes = stride * static_cast<std::size_t>(height);
+    data.storage = fill == TFill::kZero ? std::make_unique<std::uint8_t[]>(bytes)
+                                        : std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
     data.row_step = static_cast<std::ptrdiff_t>(stride);
     return data;
+}
+
+void ZeroRowPadding(TBitmapData& data) {
+    const int bits = BitsPerPixel(data.format);
+    const auto used = static_cast<std::size_t>(RowBytes(static_cast<std::uint64_t>(data.width), bits));
+    const auto stride = static_cast<std::size_t>(PaddedRowBytes(static_cast<std::uint64_t>(data.width), bits));
+    if (used == stride) {
+        return;
+    }
+    for (int y = 0; y < data.height; ++y) {
+        std::memset(data.Row(y) + used, 0, stride - used);
+    }
 }
 
 TBitmapData DeepCopy(const TBitmapData& source) {

@@ -45,7 +45,13 @@ struct TBitmapData {
 
 // A top-down bitmap of the given size and format with every pixel byte zero, the gray
 // palette or the default masks where the format has them. The caller checks the limits.
-TBitmapData MakeBlank(int width, int height, TPixelFormat format);
+// kRowsToFill leaves the pixel bytes to a caller that writes every row at once (and the
+// padding after each: see ZeroRowPadding), saving a pass over the whole block.
+enum class TFill { kZero, kRowsToFill };
+TBitmapData MakeBlank(int width, int height, TPixelFormat format, TFill fill = TFill::kZero);
+
+// Zeroes the bytes between the end of the pixels and the end of each row.
+void ZeroRowPadding(TBitmapData& data);
 
 // A copy with storage of its own, rows top-down.
 TBitmapData DeepCopy(const TBitmapData& source);

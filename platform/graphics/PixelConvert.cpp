@@ -197,14 +197,16 @@ TBitmapData ConvertFormat(const TBitmapData& source, TPixelFormat target) {
         copy.format = target;
         return copy;
     }
-    TBitmapData result = MakeBlank(source.width, source.height, target);
     const TRowDecoder decoder(source);
     if (target == TPixelFormat::pf24bit) {
+        TBitmapData result = MakeBlank(source.width, source.height, target, TFill::kRowsToFill);
         for (int y = 0; y < source.height; ++y) {
             decoder.Decode(source.Row(y), source.width, result.Row(y));
         }
+        ZeroRowPadding(result);
         return result;
     }
+    TBitmapData result = MakeBlank(source.width, source.height, target);
     const auto bgr = std::make_unique_for_overwrite<std::uint8_t[]>(3 * static_cast<std::size_t>(source.width));
     for (int y = 0; y < source.height; ++y) {
         decoder.Decode(source.Row(y), source.width, bgr.get());
