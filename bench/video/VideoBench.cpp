@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRunTime = 10s;
 constexpr auto kPollEvery = 30ms;
 
-double CpuMs(const rusage& usage) {
+double CpuMs(const rusage& usage) {  // user + system
     const auto ms = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
     };
@@ -64,32 +64,49 @@ std::uint64_t Poll(platform::FrameSource& source) {
     return frames;
 }
 
-// Processor time of the bare pipeline in a child process, or a negative value on failure.
-double BarePipelineCpuMs() {
-    std::vector<std::string> args = {"gst-launch-1.0", "-q", "videotestsrc", "is-live=true", "!",
-                                     "video/x-raw,width=320,height=240,framerate=30/1", "!",
-                                     "videoconvert", "!", "video/x-raw,format=BGR", "!",
-                                     "fakesink"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, "gst-launch-1.0", nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1.0;
+// The bare pipeline as a child process, so that its processor time can be read apart.
+class BarePipeline {
+public:
+    BarePipeline() {
+        std::vector<std::string> args = {
+            "gst-launch-1.0", "-q", "videotestsrc", "is-live=true", "!",
+            "video/x-raw,width=320,height=240,framerate=30/1", "!", "videoconvert", "!",
+            "video/x-raw,format=BGR", "!", "fakesink"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&child_, "gst-launch-1.0", nullptr, nullptr, argv.data(), environ) != 0) {
+            child_ = 0;
+        }
     }
-    std::this_thread::sleep_for(kRunTime);
-    kill(child, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return -1.0;
-    return CpuMs(usage);
-}
+    ~BarePipeline() { CpuMs(); }
+    BarePipeline(const BarePipeline&) = delete;
+    BarePipeline& operator=(const BarePipeline&) = delete;
 
+    bool running() const { return child_ > 0; }
+
+    // Stops the child and returns the processor time it used, or a negative value.
+    double CpuMs() {
+        if (child_ <= 0) return -1.0;
+        kill(child_, SIGTERM);
+        int status = 0;
+        rusage usage{};
+        const pid_t waited = wait4(child_, &status, 0, &usage);
+        child_ = 0;
+        return waited > 0 ? ::CpuMs(usage) : -1.0;
+    }
+
+private:
+    pid_t child_ = 0;
+};
+
+// Both run side by side for the same ten seconds, so that whatever else loads the machine
+// weighs on both alike.
 void BM_GstSourceVersusBarePipeline(benchmark::State& state) {
     platform::EnsureGstInitialized();
     for (auto _ : state) {
-        const double bare_ms = BarePipelineCpuMs();
-        if (bare_ms < 0) {
+        BarePipeline bare;
+        if (!bare.running()) {
             state.SkipWithError("gst-launch-1.0 did not run");
             return;
         }
@@ -99,6 +116,7 @@ void BM_GstSourceVersusBarePipeline(benchmark::State& state) {
         const std::uint64_t frames = Poll(*source);
         source->Stop();
         const double ours_ms = SelfCpuMs() - before;
+        const double bare_ms = bare.CpuMs();
         state.counters["bare_cpu_ms"] = bare_ms;
         state.counters["ours_cpu_ms"] = ours_ms;
         state.counters["ours_over_bare"] = ours_ms / bare_ms;

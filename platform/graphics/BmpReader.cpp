@@ -187,9 +187,8 @@ TBitmapData DecodeBmp(std::unique_ptr<std::uint8_t[]> file, std::size_t size, co
     const THeader header = ParseHeaders(file.get(), size);
     const bool top_down = header.height < 0;
     const std::int64_t height = top_down ? -header.height : header.height;
-    if (!WithinLimits(header.width, height, limits) || (top_down && header.compression != kRgb &&
-                                                        header.compression != kBitFields &&
-                                                        header.compression != kAlphaBitFields)) {
+    const bool run_length = header.compression == kRle8 || header.compression == kRle4;
+    if (!WithinLimits(header.width, height, limits) || (top_down && run_length)) {
         Refuse();
     }
     data.width = static_cast<int>(header.width);
@@ -201,7 +200,7 @@ TBitmapData DecodeBmp(std::unique_ptr<std::uint8_t[]> file, std::size_t size, co
     }
 
     const std::uint64_t stride = PaddedRowBytes(static_cast<std::uint64_t>(header.width), static_cast<int>(header.bits));
-    if (header.compression == kRle8 || header.compression == kRle4) {
+    if (run_length) {
         TBitmapData decoded = MakeBlank(data.width, data.height, data.format);
         decoded.palette = std::move(data.palette);
         DecodeRle(file.get() + header.pixel_offset, size - static_cast<std::size_t>(header.pixel_offset), decoded);
