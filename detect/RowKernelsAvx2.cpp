@@ -1,63 +1,135 @@
 // AVX2 kernels; this file alone is compiled with -mavx2 and runs only where the processor
 // reports AVX2.
+//
+// AVX2 byte shuffles stay within 128-bit lanes, so each lane takes a block of its own: 16
+// pixels, 48 bytes, as three 16-byte chunks, the first block in the low lanes and the next in
+// the high lanes. Within a lane, shuffles pair each pixel's blue and green bytes for a
+// multiply-add that sums them into a 16-bit lane, and put its red byte in a 16-bit lane of its
+// own; the sums then need only one addition. The per-pixel result, 16 bytes a lane in pixel
+// order, is shuffled back out to three bytes per pixel.
+
 #include <immintrin.h>
 
 #include "detect/RowKernelsIsa.h"
-#include "detect/RowKernelsSimd.h"
 
 namespace changecam::kernels {
 
 namespace {
 
-struct Avx2 {
-    using Vec = __m256i;
-    static constexpr std::size_t kBytes = 32;
+constexpr int kPixels = 32;  // two 16-pixel blocks, one in each lane
+constexpr std::uint8_t kZero = 0x80;
 
-    struct Sel {
-        Vec a, b, c;
-    };
+// Shuffle controls, the same in both lanes. Offsets are bytes of a 48-byte block; chunk s
+// holds offsets 16s to 16s + 15, and a control for chunk s zeroes what lies in other chunks.
+struct ShuffleTables {
+    std::uint8_t pairs[2][3][32];  // [h][s]: bytes 2i, 2i + 1: blue, green of pixel 8h + i
+    std::uint8_t reds[2][3][32];   // [h][s]: byte 2i: red of pixel 8h + i; byte 2i + 1: 0
+    std::uint8_t blues[3][32];     // [s]: byte p: blue of pixel p
+    std::uint8_t spread[3][32];    // [c]: byte j of chunk c: byte of pixel (16c + j) / 3
 
-    static Vec Load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-    static void Store(std::uint8_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-    static Sel MakeSel(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c) {
-        return {Load(a), Load(b), Load(c)};
+    static constexpr std::uint8_t From(int chunk, int offset) {
+        return offset / 16 == chunk ? static_cast<std::uint8_t>(offset % 16) : kZero;
     }
-    static Vec Merge3(Vec a, Vec b, Vec c, const Sel& s) {
-        return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(a, s.a), _mm256_and_si256(b, s.b)),
-                               _mm256_and_si256(c, s.c));
-    }
-    // Byte rotations of the whole 256 bits; alignr works within 128-bit halves, so it is fed
-    // the vector with its halves swapped.
-    template <int N>
-    static Vec RotDown(Vec v) {
-        return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x01), v, N);
-    }
-    template <int N>
-    static Vec RotUp(Vec v) {
-        return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x01), 16 - N);
-    }
-    static Vec Splat8(std::uint8_t v) { return _mm256_set1_epi8(static_cast<char>(v)); }
-    static Vec Splat16(std::uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-    static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
-    static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
-    static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
-    static Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
-    static Vec Shr16By8(Vec a) { return _mm256_srli_epi16(a, 8); }
-    static Vec Shl16By8(Vec a) { return _mm256_slli_epi16(a, 8); }
-    static Vec AbsDiff(Vec a, Vec b) { return _mm256_or_si256(_mm256_subs_epu8(a, b), _mm256_subs_epu8(b, a)); }
-    static Vec Greater(Vec d, Vec limit) {
-        const Vec not_above = _mm256_cmpeq_epi8(_mm256_subs_epu8(d, limit), _mm256_setzero_si256());
-        return _mm256_xor_si256(not_above, _mm256_set1_epi8(-1));
+
+    constexpr ShuffleTables() : pairs{}, reds{}, blues{}, spread{} {
+        for (int lane = 0; lane < 32; lane += 16) {
+            for (int s = 0; s < 3; ++s) {
+                for (int h = 0; h < 2; ++h) {
+                    for (int i = 0; i < 8; ++i) {
+                        const int pixel = 3 * (8 * h + i);
+                        pairs[h][s][lane + 2 * i] = From(s, pixel);
+                        pairs[h][s][lane + 2 * i + 1] = From(s, pixel + 1);
+                        reds[h][s][lane + 2 * i] = From(s, pixel + 2);
+                        reds[h][s][lane + 2 * i + 1] = kZero;
+                    }
+                }
+                for (int p = 0; p < 16; ++p) {
+                    blues[s][lane + p] = From(s, 3 * p);
+                }
+                for (int j = 0; j < 16; ++j) {
+                    spread[s][lane + j] = static_cast<std::uint8_t>((16 * s + j) / 3);
+                }
+            }
+        }
     }
 };
 
+constexpr ShuffleTables kTables{};
+
+__m256i Control(const std::uint8_t* table) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table)); }
+
+__m128i Load128(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+void Store128(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Chunk c of the two blocks at p (bytes 0..47) and p + 48 (bytes 48..95).
+struct Chunks {
+    __m256i c[3];
+};
+
+Chunks LoadChunks(const std::uint8_t* p) {
+    Chunks chunks{};
+    for (int s = 0; s < 3; ++s) {
+        chunks.c[s] = _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(p + 16 * s)), Load128(p + 48 + 16 * s), 1);
+    }
+    return chunks;
+}
+
+__m256i Pick(const Chunks& b, const std::uint8_t (&table)[3][32], int first, int last) {
+    __m256i picked = _mm256_shuffle_epi8(b.c[first], Control(table[first]));
+    for (int s = first + 1; s <= last; ++s) {
+        picked = _mm256_or_si256(picked, _mm256_shuffle_epi8(b.c[s], Control(table[s])));
+    }
+    return picked;
+}
+
+// Gray values of pixels 8h .. 8h + 7 of each block, one 16-bit lane each; pixel 8h + i lies in
+// bytes 24h to 24h + 23, so in chunks h and h + 1. (sum * 21846) >> 16 is sum / 3 up to 765.
+template <int H>
+__m256i GrayHalf(const Chunks& b) {
+    const __m256i blue_green = _mm256_maddubs_epi16(Pick(b, kTables.pairs[H], H, H + 1), _mm256_set1_epi8(1));
+    const __m256i sum = _mm256_add_epi16(blue_green, Pick(b, kTables.reds[H], H, H + 1));
+    return _mm256_mulhi_epu16(sum, _mm256_set1_epi16(21846));
+}
+
+// Gray values of the 16 pixels of each block, one byte each in pixel order.
+__m256i Gray(const Chunks& b) { return _mm256_packus_epi16(GrayHalf<0>(b), GrayHalf<1>(b)); }
+
+// Writes byte p of each lane of `value` to all three bytes of pixel p of that lane's block.
+void StoreSpread(std::uint8_t* p, __m256i value) {
+    for (int c = 0; c < 3; ++c) {
+        const __m256i out = _mm256_shuffle_epi8(value, Control(kTables.spread[c]));
+        Store128(p + 16 * c, _mm256_castsi256_si128(out));
+        Store128(p + 48 + 16 * c, _mm256_extracti128_si256(out, 1));
+    }
+}
+
 }  // namespace
 
-void GrayRowAvx2(std::uint8_t* row, std::size_t pixels) { simd::GrayRow<Avx2>(row, pixels); }
+void GrayRowAvx2(std::uint8_t* row, std::size_t pixels) {
+    std::size_t x = 0;
+    for (; x + kPixels <= pixels; x += kPixels) {
+        std::uint8_t* p = row + 3 * x;
+        StoreSpread(p, Gray(LoadChunks(p)));
+    }
+    GrayRowScalar(row + 3 * x, pixels - x);
+}
 
 void MaskRowAvx2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
                  std::uint8_t threshold) {
-    simd::MaskRow<Avx2>(background, frame, pixels, threshold);
+    // Unsigned d > t as a signed comparison of both with the top bit flipped.
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i limit = _mm256_xor_si256(_mm256_set1_epi8(static_cast<char>(threshold)), flip);
+    std::size_t x = 0;
+    for (; x + kPixels <= pixels; x += kPixels) {
+        std::uint8_t* p = frame + 3 * x;
+        const __m256i gray = Gray(LoadChunks(p));
+        const __m256i reference = Pick(LoadChunks(background + 3 * x), kTables.blues, 0, 2);
+        const __m256i difference =
+            _mm256_or_si256(_mm256_subs_epu8(gray, reference), _mm256_subs_epu8(reference, gray));
+        StoreSpread(p, _mm256_cmpgt_epi8(_mm256_xor_si256(difference, flip), limit));
+    }
+    MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
 }
 
 }  // namespace changecam::kernels

@@ -38,15 +38,25 @@ RoundedDecimal RoundToSignificantDigits(long double magnitude) {
 
 std::string Plain(const RoundedDecimal& r, char separator) {
     const auto& d = r.digits;
+    // Built by appending: GCC 12 at -O3 mistakes chains of operator+ for overlapping copies.
+    std::string out;
     if (r.exponent < 0) {
-        return "0" + std::string(1, separator) +
-               std::string(static_cast<std::size_t>(-r.exponent - 1), '0') + d;
+        out += '0';
+        out += separator;
+        out.append(static_cast<std::size_t>(-r.exponent - 1), '0');
+        out += d;
+        return out;
     }
     const auto whole = static_cast<std::size_t>(r.exponent) + 1;
     if (d.size() <= whole) {
-        return d + std::string(whole - d.size(), '0');
+        out = d;
+        out.append(whole - d.size(), '0');
+        return out;
     }
-    return d.substr(0, whole) + separator + d.substr(whole);
+    out.assign(d, 0, whole);
+    out += separator;
+    out.append(d, whole);
+    return out;
 }
 
 std::string Scientific(const RoundedDecimal& r, char separator) {
@@ -55,7 +65,9 @@ std::string Scientific(const RoundedDecimal& r, char separator) {
         out += separator;
         out += r.digits.substr(1);
     }
-    return out + "E" + std::to_string(r.exponent);
+    out += 'E';
+    out += std::to_string(r.exponent);
+    return out;
 }
 
 }  // namespace
@@ -74,7 +86,10 @@ std::string FloatToStr(long double value, const FormatSettings& fs) {
     const bool plain = rounded.exponent >= -4 && rounded.exponent < kSignificantDigits;
     const std::string body =
         plain ? Plain(rounded, fs.DecimalSeparator) : Scientific(rounded, fs.DecimalSeparator);
-    return value < 0 ? "-" + body : body;
+    if (value >= 0) return body;
+    std::string negative(1, '-');
+    negative += body;
+    return negative;
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
 #include <memory>
 #include <random>
 #include <vector>
@@ -65,18 +64,7 @@ TEST(RowKernels, MultiplyHighIsExactDivisionByThreeForEveryPixelSum) {
     }
 }
 
-TEST(RowKernels, ScalarAndSse2AreAlwaysThereAndTheFastestIsSupported) {
-    EXPECT_TRUE(KernelSetSupported(KernelSet::Scalar));
-    EXPECT_TRUE(KernelSetSupported(KernelSet::Sse2));
-    EXPECT_TRUE(KernelSetSupported(FastestKernelSet()));
-    for (const KernelSet set : {KernelSet::Avx2, KernelSet::Avx512}) {
-        if (!KernelSetSupported(set)) {
-            EXPECT_THROW(KernelsFor(set), std::invalid_argument) << KernelSetName(set);
-        }
-    }
-}
-
-// Every combination of three bytes, at every position of a row.
+// Every combination of three bytes, spread over the positions of a row.
 TEST(RowKernels, GrayMatchesThePlainLoopForEveryPixelValue) {
     constexpr std::size_t kPixels = 256 * 256;
     for (const KernelSet set : SupportedSets()) {

@@ -1,0 +1,213 @@
+# Helpers of the end-to-end runs: a user's hands (pointer and keys through xdotool) and eyes
+# (screenshots through ImageMagick) on the real window. Every wait polls against a deadline, so
+# a program that hangs fails the run instead of stalling it.
+
+# The window sits at the screen's top-left corner and, with no window manager, its client area
+# starts there too: screen coordinates below are client coordinates.
+readonly WINDOW_WIDTH=788 WINDOW_HEIGHT=571
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+note() { echo "e2e: $*"; }
+
+now() { date +%s.%N; }
+
+# seconds_since START: elapsed seconds as a decimal number.
+seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
+
+# before_deadline START SECONDS: true while fewer than SECONDS have passed since START.
+before_deadline() { awk -v a="$1" -v b="$(now)" -v s="$2" 'BEGIN { exit !(b - a < s) }'; }
+
+xdo() { timeout 10 xdotool "$@"; }
+
+# find_window TITLE_REGEX: the id of the first visible window with that title, or nothing.
+find_window() { xdo search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+
+count_windows() { xdo search --onlyvisible --name "$1" 2>/dev/null | wc -l || true; }
+
+# wait_window TITLE_REGEX SECONDS: prints the window id once it shows.
+wait_window() {
+    local start id
+    start=$(now)
+    while before_deadline "$start" "$2"; do
+        id=$(find_window "$1")
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window titled /$1/ within $2 s"
+}
+
+# wait_no_window TITLE_REGEX SECONDS
+wait_no_window() {
+    local start
+    start=$(now)
+    while before_deadline "$start" "$2"; do
+        [ -z "$(find_window "$1")" ] && return 0
+        sleep 0.1
+    done
+    fail "window titled /$1/ still open after $2 s"
+}
+
+# wait_closed TITLE_REGEX ID SECONDS: waits until window ID no longer shows, though another of
+# the same title may have opened meanwhile.
+wait_closed() {
+    local start
+    start=$(now)
+    while before_deadline "$start" "$3"; do
+        xdo search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$2" || return 0
+        sleep 0.05
+    done
+    fail "window $2 titled /$1/ still open after $3 s"
+}
+
+# click X Y: one left click at client coordinates of the main window.
+click() {
+    xdo mousemove "$1" "$2"
+    xdo click 1
+    sleep 0.2
+}
+
+# press WINDOW KEY...: keys typed into WINDOW, which gets the keyboard focus first.
+press() {
+    local window=$1
+    shift
+    xdo windowfocus "$window" 2>/dev/null || true
+    xdo key --delay 40 "$@"
+    sleep 0.2
+}
+
+# shot FILE: the main window as it shows on screen now (PNG).
+shot() {
+    timeout 10 import -window root -crop "${WINDOW_WIDTH}x${WINDOW_HEIGHT}+0+0" +repage "$1" \
+        || fail "screenshot $1 failed"
+}
+
+# crop IMAGE WxH+X+Y OUT
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+
+# same_pixels A B: true when the two pictures are identical pixel for pixel.
+same_pixels() {
+    local differing
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [ "$differing" = "0" ]
+}
+
+# fraction IMAGE WxH+X+Y FX: the share of the region's pixels for which FX (on gray 0..1) holds.
+fraction() {
+    convert "$1" -crop "$2" +repage -colorspace gray -fx "$3" -format '%[fx:mean]' info:
+}
+
+# at_least VALUE LIMIT / at_most VALUE LIMIT, for decimal numbers.
+at_least() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v >= l) }'; }
+at_most() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v <= l) }'; }
+
+# check_bmp FILE: a Windows bitmap of 320 x 240 pixels, 24 bits a pixel, uncompressed, whole.
+check_bmp() {
+    local f=$1
+    [ -f "$f" ] || fail "$f is missing"
+    # Little-endian fields: signature, file size, pixel offset, header size, width, height,
+    # planes, bits a pixel, compression.
+    local magic size offset header width height planes bpp compression actual
+    magic=$(head -c 2 "$f")
+    read -r size < <(od -An -t u4 -j 2 -N 4 "$f")
+    read -r offset header width height < <(od -An -t u4 -j 10 -N 16 "$f")
+    read -r planes bpp < <(od -An -t u2 -j 26 -N 4 "$f")
+    read -r compression < <(od -An -t u4 -j 30 -N 4 "$f")
+    actual=$(stat -c %s "$f")
+    [ "$magic" = "BM" ] || fail "$f: signature is '$magic', not BM"
+    [ "$header" -ge 40 ] || fail "$f: info header of $header bytes"
+    [ "$width" -eq 320 ] || fail "$f: width $width, not 320"
+    # The height is signed: a top-down bitmap stores -240.
+    [ "$height" -eq 240 ] || [ "$height" -eq $((4294967296 - 240)) ] || fail "$f: height field $height, not 240"
+    [ "$planes" -eq 1 ] || fail "$f: $planes planes"
+    [ "$bpp" -eq 24 ] || fail "$f: $bpp bits a pixel, not 24"
+    [ "$compression" -eq 0 ] || fail "$f: compression $compression"
+    [ "$actual" -ge $((offset + 320 * 3 * 240)) ] || fail "$f: $actual bytes, too short for its pixels"
+    [ "$size" -eq "$actual" ] || [ "$size" -eq 0 ] || fail "$f: header says $size bytes, file has $actual"
+    note "$f: valid 320 x 240 24-bit bitmap ($actual bytes)"
+}
+
+# write_gray_bmp FILE: a plain mid-gray 320 x 240 24-bit bitmap, as a camera left it behind.
+write_gray_bmp() {
+    {
+        printf 'BM\x36\x84\x03\x00\x00\x00\x00\x00\x36\x00\x00\x00'
+        printf '\x28\x00\x00\x00\x40\x01\x00\x00\xf0\x00\x00\x00\x01\x00\x18\x00'
+        printf '\x00\x00\x00\x00\x00\x84\x03\x00\x13\x0b\x00\x00\x13\x0b\x00\x00'
+        printf '\x00\x00\x00\x00\x00\x00\x00\x00'
+        head -c $((320 * 240 * 3)) /dev/zero | tr '\0' '\200'
+    } >"$1"
+}
+
+# start_program BINARY: runs it in the current folder; sets PROGRAM_PID and MAIN_WINDOW.
+start_program() {
+    "$1" >program.log 2>&1 &
+    PROGRAM_PID=$!
+    MAIN_WINDOW=$(wait_window '^Form1$' 15)
+    xdo windowmove "$MAIN_WINDOW" 0 0
+    local start
+    start=$(now)
+    while before_deadline "$start" 5; do
+        xdo getwindowgeometry "$MAIN_WINDOW" | grep -q 'Position: 0,0' && break
+        sleep 0.1
+    done
+    # Let the first paint after the move land before anything is read from the screen.
+    sleep 0.5
+}
+
+# wait_exit SECONDS: waits for the program to end; sets EXIT_STATUS, false on time-out.
+wait_exit() {
+    local start
+    start=$(now)
+    while before_deadline "$start" "$1"; do
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            EXIT_STATUS=0
+            wait "$PROGRAM_PID" || EXIT_STATUS=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# stop_leftover: on any way out, a program still running is ended (only the one we started).
+stop_leftover() {
+    if [ -n "${PROGRAM_PID:-}" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill "$PROGRAM_PID" 2>/dev/null || true
+        sleep 1
+        kill -9 "$PROGRAM_PID" 2>/dev/null || true
+    fi
+}
+
+# accept_source_dialog TITLE_REGEX SCREENSHOT: answers the video-source dialog with its default
+# choice by pressing Return, as a user without a camera would.
+accept_source_dialog() {
+    local dialog
+    dialog=$(wait_window "$1" 15)
+    sleep 0.5
+    [ -n "$2" ] && shot "$2"
+    press "$dialog" Return
+    wait_no_window "$1" 10
+}
+
+# wait_rewrites FILE COUNT SECONDS: waits until FILE has been written anew COUNT times.
+wait_rewrites() {
+    local f=$1 count=$2 seconds=$3 start last seen=0 stamp
+    start=$(now)
+    last=$(stat -c '%i %Y.%y' "$f" 2>/dev/null || true)
+    while before_deadline "$start" "$seconds"; do
+        stamp=$(stat -c '%i %Y.%y' "$f" 2>/dev/null || true)
+        if [ -n "$stamp" ] && [ "$stamp" != "$last" ]; then
+            seen=$((seen + 1))
+            last=$stamp
+            [ "$seen" -ge "$count" ] && return 0
+        fi
+        sleep 0.05
+    done
+    fail "$f written $seen times in $seconds s, expected $count"
+}

@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real program on a virtual display, driven only through its window.
+#
+#   run.sh typical PROGRAM           set up both cameras on the test scene, capture, detect,
+#                                    move the slider, start the counter, leave
+#   run.sh missing-snapshot PROGRAM  camera 2's snapshot file vanishes after the capture: one
+#                                    error box a tick, the window still answers, leave
+#
+# CHANGECAM_E2E_SCREENSHOTS=<folder> keeps setup.png and detecting.png of the typical run there.
+set -euo pipefail
+
+mode=${1:?mode: typical or missing-snapshot}
+program=$(realpath "${2:?path of the changecam program}")
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+
+screenshots=${CHANGECAM_E2E_SCREENSHOTS:-}
+[ -n "$screenshots" ] && mkdir -p "$screenshots" && screenshots=$(realpath "$screenshots")
+
+workdir=$(mktemp -d /tmp/changecam-e2e.XXXXXX)
+shots=$workdir/shots
+mkdir "$shots"
+xvfb_pid=""
+finish() {
+    local status=$?
+    stop_leftover
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    if [ "$status" -eq 0 ]; then
+        rm -rf "$workdir"
+    else
+        echo "e2e: kept $workdir for a look (program.log, shots/)" >&2
+        [ -f "$workdir/program.log" ] && sed 's/^/program: /' "$workdir/program.log" >&2
+    fi
+}
+trap finish EXIT
+cd "$workdir"
+
+# A display of our own, so that no desktop or window manager of the caller gets in the way.
+# The server picks a free display number itself (-displayfd): no race with other servers
+# starting at the same time, which xvfb-run -a has.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+xvfb_pid=$!
+start=$(now)
+until [ -s "$workdir/display" ]; do
+    before_deadline "$start" 10 || fail "Xvfb did not start within 10 s"
+    sleep 0.05
+done
+export DISPLAY=:$(cat "$workdir/display")
+rm -f "$workdir/display"
+unset WAYLAND_DISPLAY XAUTHORITY
+export QT_QPA_PLATFORM=xcb
+
+# Client coordinates of the controls (app/WindowDefinition.h): the centres of what is clicked,
+# the rectangles of what is looked at.
+readonly BUTTON1="64 516" BUTTON2="157 516" BUTTON3="245 516" BUTTON5="453 516"
+readonly BUTTON4="61 548" BUTTON6="232 548"
+readonly TRACKBAR1="688 184" TRACKBAR2="691 390"
+readonly IMAGE1=313x201+288+8 PANEL1=265x201+16+8
+readonly LABEL1=44x18+744+470 LABEL4=140x18+264+470
+
+# set_slider POSITION_XY PAGE_UPS: focuses a slider with a click, then from its left end moves
+# it by keys: Home, then Page Up (2 steps each).
+set_slider() {
+    # shellcheck disable=SC2086
+    click $1
+    local keys=(Home)
+    for ((i = 0; i < $2; i++)); do keys+=(Prior); done
+    press "$MAIN_WINDOW" "${keys[@]}"
+}
+
+# label_crop RECT NAME: a fresh screenshot's crop of a readout, kept as shots/NAME.png.
+label_crop() {
+    shot "$shots/$2-full.png"
+    crop "$shots/$2-full.png" "$1" "$shots/$2.png"
+}
+
+leave() {
+    # An error box may open between the check and the click, and a modal box swallows the
+    # click; so close what is open and try again, a few times.
+    for _ in 1 2 3 4 5; do
+        local box
+        box=$(find_window '^changecam$')
+        [ -n "$box" ] && press "$box" Return
+        # shellcheck disable=SC2086
+        click $BUTTON5
+        wait_exit 3 && break
+    done
+    [ -n "${EXIT_STATUS:-}" ] || fail "the program did not end after clicking Button5"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS, expected 0"
+    note "left through Button5 with exit status 0"
+}
+
+typical() {
+    start_program "$program"
+    label_crop "$LABEL1" label1-start
+
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    accept_source_dialog '^Video source - My Capture Window$' "${screenshots:+$screenshots/setup.png}"
+    # shellcheck disable=SC2086
+    click $BUTTON4
+    accept_source_dialog '^Video source - My Capture Window2$' ""
+    note "both cameras set up on the default source"
+
+    # Thresholds above the test scene's sensor noise, so that only the moving object shows.
+    set_slider "$TRACKBAR1" 10
+    label_crop "$LABEL1" label1-at-20
+    same_pixels "$shots/label1-start.png" "$shots/label1-at-20.png" && fail "Label1 did not change when TrackBar1 moved to 20"
+    set_slider "$TRACKBAR2" 10
+
+    # shellcheck disable=SC2086
+    click $BUTTON2
+    local start
+    start=$(now)
+    while ! { [ -f place1.bmp ] && [ -f place2.bmp ]; }; do
+        before_deadline "$start" 10 || fail "no snapshot files 10 s after the background capture"
+        sleep 0.1
+    done
+    check_bmp place1.bmp
+    check_bmp place2.bmp
+
+    # shellcheck disable=SC2086
+    click $BUTTON3
+    # Each tick writes camera 1's snapshot anew: three rewrites are three ticks.
+    wait_rewrites place1.bmp 3 10
+    sleep 0.5
+    shot "$shots/detecting.png"
+    [ -n "$screenshots" ] && cp "$shots/detecting.png" "$screenshots/detecting.png"
+    [ -z "$(find_window '^changecam$')" ] || fail "an error box opened during the detection"
+
+    # The mask: black where the scene stood still, white where its object moved.
+    local black white
+    black=$(fraction "$shots/detecting.png" "$IMAGE1" 'u<0.1')
+    white=$(fraction "$shots/detecting.png" "$IMAGE1" 'u>0.9')
+    note "Image1: $black black, $white white"
+    at_least "$black" 0.85 || fail "Image1 is black in only $black of its area"
+    at_least "$white" 0.003 || fail "Image1 is white in only $white of its area: no moving object"
+    at_least "$(awk -v b="$black" -v w="$white" 'BEGIN { print b + w }')" 0.97 \
+        || fail "Image1 is not black and white: $black black, $white white"
+    check_bmp place1.bmp
+
+    # The readout follows the slider: the same position shows the same pixels, another
+    # position other pixels. (Its text cannot be read from outside; see the README of tests/e2e.)
+    set_slider "$TRACKBAR1" 0
+    label_crop "$LABEL1" label1-at-0
+    same_pixels "$shots/label1-start.png" "$shots/label1-at-0.png" || fail "Label1 at position 0 differs from its first look (0)"
+    press "$MAIN_WINDOW" End
+    label_crop "$LABEL1" label1-at-255
+    same_pixels "$shots/label1-at-0.png" "$shots/label1-at-255.png" && fail "Label1 did not change on End"
+    same_pixels "$shots/label1-at-20.png" "$shots/label1-at-255.png" && fail "Label1 shows the same at 255 as at 20"
+    press "$MAIN_WINDOW" Home Prior Prior Prior Prior Prior Right Right Right Right Right Right Right Right Right Right
+    label_crop "$LABEL1" label1-again-20
+    same_pixels "$shots/label1-at-20.png" "$shots/label1-again-20.png" || fail "Label1 at 20 again differs from Label1 at 20"
+    note "Label1 follows TrackBar1 (0, 255, 20 by keys)"
+
+    # The interval counter: Label4 starts blank and changes from tick to tick.
+    label_crop "$LABEL4" label4-before
+    # shellcheck disable=SC2086
+    click $BUTTON6
+    local previous=$shots/label4-before.png changes=0 n=0
+    start=$(now)
+    while [ "$changes" -lt 3 ]; do
+        before_deadline "$start" 6 || fail "Label4 changed $changes times in 6 s after Button6, expected 3"
+        n=$((n + 1))
+        label_crop "$LABEL4" "label4-$n"
+        if ! same_pixels "$previous" "$shots/label4-$n.png"; then
+            changes=$((changes + 1))
+            previous=$shots/label4-$n.png
+        fi
+        sleep 0.1
+    done
+    note "Label4 changed $changes times after Button6 in $(seconds_since "$start") s"
+
+    leave
+    check_bmp place1.bmp
+    check_bmp place2.bmp
+    # The two snapshots are all the program leaves behind (program.log and shots/ are ours).
+    local left
+    left=$(ls -A | grep -vx -e place1.bmp -e place2.bmp -e program.log -e shots || true)
+    [ -z "$left" ] || fail "the program left more in its folder: $left"
+}
+
+missing_snapshot() {
+    # Camera 2 is never set up: its snapshot is the file a camera left here earlier.
+    write_gray_bmp place2.bmp
+    start_program "$program"
+    label_crop "$LABEL1" label1-start
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    accept_source_dialog '^Video source - My Capture Window$' ""
+    # shellcheck disable=SC2086
+    click $BUTTON2
+    local start
+    start=$(now)
+    until [ -f place1.bmp ]; do
+        before_deadline "$start" 10 || fail "no place1.bmp 10 s after the background capture"
+        sleep 0.1
+    done
+    sleep 0.5
+    [ -z "$(find_window '^changecam$')" ] || fail "the background capture failed with an error box"
+    rm place2.bmp
+
+    # shellcheck disable=SC2086
+    click $BUTTON3
+    local box first_at="" last_at="" closed_at="" gap span boxes=0 responsive=no
+    while [ "$boxes" -lt 5 ] || [ "$responsive" = no ]; do
+        [ "$boxes" -lt 12 ] || fail "the window never took the slider keys between $boxes error boxes"
+        box=$(wait_window '^changecam$' 5)
+        boxes=$((boxes + 1))
+        last_at=$(now)
+        [ -n "$first_at" ] || first_at=$last_at
+        if [ -n "$closed_at" ]; then
+            gap=$(seconds_since "$closed_at")
+            note "error box $boxes came $gap s after the previous one closed"
+            at_most "$gap" 2.5 || fail "error box $boxes came $gap s after the last one closed"
+        fi
+        [ "$(count_windows '^changecam$')" -eq 1 ] || fail "more than one error box open at once"
+        if [ "$boxes" -eq 2 ]; then
+            # While the box is open the window keeps painting: the live preview moves.
+            shot "$shots/preview-a.png"
+            sleep 0.5
+            shot "$shots/preview-b.png"
+            crop "$shots/preview-a.png" "$PANEL1" "$shots/panel-a.png"
+            crop "$shots/preview-b.png" "$PANEL1" "$shots/panel-b.png"
+            same_pixels "$shots/panel-a.png" "$shots/panel-b.png" && fail "the preview stood still behind the error box"
+        fi
+        xdo windowfocus "$box" 2>/dev/null || true
+        xdo key Return
+        wait_closed '^changecam$' "$box" 3
+        closed_at=$(now)
+        if [ "$boxes" -ge 2 ] && [ "$responsive" = no ]; then
+            # A tick that fell due while the box was open brings the next box at once, and a
+            # box swallows clicks and keys; so the window is tried only in a quiet moment
+            # between two ticks: the slider moves to its right end and its readout follows.
+            sleep 0.3
+            [ -z "$(find_window '^changecam$')" ] || continue
+            # shellcheck disable=SC2086
+            xdo mousemove $TRACKBAR1 click 1
+            sleep 0.1
+            xdo key End
+            sleep 0.2
+            label_crop "$LABEL1" "label1-after-box-$boxes"
+            same_pixels "$shots/label1-start.png" "$shots/label1-after-box-$boxes.png" || responsive=yes
+        fi
+    done
+    # Ticks held while a box is open run as one when it closes: never more boxes than ticks.
+    span=$(awk -v a="$first_at" -v b="$last_at" 'BEGIN { printf "%.2f", b - a }')
+    at_least "$span" "$(awk -v n="$boxes" 'BEGIN { print n - 1.5 }')" \
+        || fail "$boxes error boxes within $span s: more than one a tick"
+    note "one error box a tick, $boxes in $span s; the window took the slider keys between them"
+    [ ! -e place2.bmp ] || fail "place2.bmp came back though camera 2 was never set up"
+    leave
+}
+
+case $mode in
+    typical) typical ;;
+    missing-snapshot) missing_snapshot ;;
+    *) fail "unknown mode $mode" ;;
+esac
+note "$mode: passed"
