@@ -1,11 +1,15 @@
 // AVX-512 kernels; this file alone is compiled for AVX-512 F, BW and VBMI and runs only where
 // the processor reports all three.
 //
-// VBMI's two-table byte permute reads any byte of 128, so it can pick the blue, green or red
-// bytes of 32 pixels straight out of a pair of vectors, each into the low byte of a 16-bit lane
-// with the high byte zeroed: three permutes per half block give the sums without any of the
-// merging and unpacking that narrower instruction sets need. The per-pixel result, one 16-bit
-// lane per pixel, goes back to three bytes per pixel by the same permute.
+// Three-byte pixels do not fit vector lanes. A block of three 64-byte vectors holds exactly 64
+// pixels, and since 64 is not a multiple of 3 the three vectors carry a given colour at three
+// disjoint sets of byte positions. Blending the vectors by those positions gathers all 64 blue
+// bytes of the block into one vector, and likewise green and red, in a scrambled but fixed
+// pixel order ("blue order": a pixel sits where its blue byte sits in its vector); green and
+// red line up with blue after rotating them down by one and two bytes. VBMI's byte permute
+// does the rotations and takes the per-pixel result from blue order straight back out to three
+// bytes per pixel. Blends and the single-table permute are cheap; the two-table permute, which
+// could pick the channels out directly, costs twice the single one.
 
 #include <immintrin.h>
 
@@ -15,62 +19,74 @@ namespace changecam::kernels {
 
 namespace {
 
-constexpr int kPixels = 64;  // a block: three vectors, 192 bytes
+constexpr int kPixels = 64;
 
-// gather[k][h]: places channel k (0 blue, 1 green, 2 red) of pixel 32h + i of a block in byte
-// 2i, read from vectors h and h + 1 of the block taken as one 128-byte table.
-// spread[c]: byte j of vector c of a block belongs to pixel (64c + j) / 3, whose result sits in
-// the low byte of lane p of the two result vectors taken as one 128-byte table.
-struct PermuteTables {
-    std::uint8_t gather[3][2][64];
+struct Tables {
+    // carries[c][k]: bit j set where byte j of vector c of a block carries channel k (0 blue,
+    // 1 green, 2 red).
+    __mmask64 carries[3][3];
+    // down[n - 1]: permute that rotates a vector down by n bytes.
+    std::uint8_t down[2][64];
+    // spread[c]: byte j of vector c of a block belongs to pixel (64c + j) / 3, whose blue byte
+    // is byte (64c + j) / 3 * 3 of the block, found at that offset modulo 64 in blue order.
     std::uint8_t spread[3][64];
 
-    constexpr PermuteTables() : gather{}, spread{} {
-        for (int k = 0; k < 3; ++k) {
-            for (int h = 0; h < 2; ++h) {
-                for (int i = 0; i < 32; ++i) {
-                    gather[k][h][2 * i] = static_cast<std::uint8_t>(3 * (32 * h + i) + k - 64 * h);
-                }
-            }
-        }
+    constexpr Tables() : carries{}, down{}, spread{} {
         for (int c = 0; c < 3; ++c) {
             for (int j = 0; j < 64; ++j) {
-                spread[c][j] = static_cast<std::uint8_t>(2 * ((64 * c + j) / 3));
+                carries[c][(64 * c + j) % 3] |= __mmask64{1} << j;
+                spread[c][j] = static_cast<std::uint8_t>((64 * c + j) / 3 * 3 % 64);
+            }
+        }
+        for (int n = 1; n <= 2; ++n) {
+            for (int j = 0; j < 64; ++j) {
+                down[n - 1][j] = static_cast<std::uint8_t>((j + n) % 64);
             }
         }
     }
 };
 
-constexpr PermuteTables kTables{};
-constexpr __mmask64 kLowBytes = 0x5555555555555555ull;
+constexpr Tables kTables{};
 
 __m512i Load(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
 
+// The plain permute, written as the masked one with every byte selected: GCC 12's plain form
+// passes an undefined vector that -Wmaybe-uninitialized reports.
+__m512i Permute(const std::uint8_t* index, __m512i v) {
+    return _mm512_mask_permutexvar_epi8(v, ~__mmask64{0}, Load(index), v);
+}
+
 struct Block {
-    __m512i v0, v1, v2;
+    __m512i v[3];
 };
 
-Block LoadBlock(const std::uint8_t* p) { return {Load(p), Load(p + 64), Load(p + 128)}; }
+Block LoadBlock(const std::uint8_t* p) { return {{Load(p), Load(p + 64), Load(p + 128)}}; }
 
-// Channel k of pixels 0..31 (h = 0) or 32..63 (h = 1) of the block, one 16-bit lane each.
-template <int K, int H>
-__m512i Channel(const Block& b) {
-    const __m512i index = Load(kTables.gather[K][H]);
-    return H == 0 ? _mm512_maskz_permutex2var_epi8(kLowBytes, b.v0, index, b.v1)
-                  : _mm512_maskz_permutex2var_epi8(kLowBytes, b.v1, index, b.v2);
+// Channel k of the block's 64 pixels, in blue order before the rotation that channel needs.
+__m512i Channel(const Block& b, int k) {
+    const __m512i first_two = _mm512_mask_blend_epi8(kTables.carries[0][k], b.v[2], b.v[0]);
+    return _mm512_mask_blend_epi8(kTables.carries[1][k], first_two, b.v[1]);
 }
 
-// Gray value of each of the 32 pixels of half H; (sum * 21846) >> 16 is sum / 3 up to 765.
-template <int H>
+// Gray values of the block's pixels in blue order. The sums reach 765, so they are formed in
+// 16-bit lanes, even and odd bytes apart; (sum * 21846) >> 16 is sum / 3 up to 765.
 __m512i Gray(const Block& b) {
-    const __m512i sum = _mm512_add_epi16(_mm512_add_epi16(Channel<0, H>(b), Channel<1, H>(b)), Channel<2, H>(b));
-    return _mm512_mulhi_epu16(sum, _mm512_set1_epi16(21846));
+    const __m512i blue = Channel(b, 0);
+    const __m512i green = Permute(kTables.down[0], Channel(b, 1));
+    const __m512i red = Permute(kTables.down[1], Channel(b, 2));
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i third = _mm512_set1_epi16(21846);
+    const __m512i even = _mm512_add_epi16(
+        _mm512_add_epi16(_mm512_and_si512(blue, low), _mm512_and_si512(green, low)), _mm512_and_si512(red, low));
+    const __m512i odd = _mm512_add_epi16(
+        _mm512_add_epi16(_mm512_srli_epi16(blue, 8), _mm512_srli_epi16(green, 8)), _mm512_srli_epi16(red, 8));
+    return _mm512_or_si512(_mm512_mulhi_epu16(even, third), _mm512_slli_epi16(_mm512_mulhi_epu16(odd, third), 8));
 }
 
-// Writes the low byte of lane p of low | high to all three bytes of pixel p of the block.
-void StoreBlock(std::uint8_t* p, __m512i low, __m512i high) {
+// Writes a per-pixel value given in blue order to all three bytes of each pixel of the block.
+void StoreSpread(std::uint8_t* p, __m512i value) {
     for (int c = 0; c < 3; ++c) {
-        _mm512_storeu_si512(p + 64 * c, _mm512_permutex2var_epi8(low, Load(kTables.spread[c]), high));
+        _mm512_storeu_si512(p + 64 * c, Permute(kTables.spread[c], value));
     }
 }
 
@@ -80,24 +96,22 @@ void GrayRowAvx512(std::uint8_t* row, std::size_t pixels) {
     std::size_t x = 0;
     for (; x + kPixels <= pixels; x += kPixels) {
         std::uint8_t* p = row + 3 * x;
-        const Block b = LoadBlock(p);
-        StoreBlock(p, Gray<0>(b), Gray<1>(b));
+        StoreSpread(p, Gray(LoadBlock(p)));
     }
     GrayRowScalar(row + 3 * x, pixels - x);
 }
 
 void MaskRowAvx512(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
                    std::uint8_t threshold) {
-    const __m512i limit = _mm512_set1_epi16(threshold);
+    const __m512i limit = _mm512_set1_epi8(static_cast<char>(threshold));
     std::size_t x = 0;
     for (; x + kPixels <= pixels; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
-        const Block f = LoadBlock(p);
-        const Block g = LoadBlock(background + 3 * x);
-        const __m512i low = _mm512_abs_epi16(_mm512_sub_epi16(Gray<0>(f), Channel<0, 0>(g)));
-        const __m512i high = _mm512_abs_epi16(_mm512_sub_epi16(Gray<1>(f), Channel<0, 1>(g)));
-        StoreBlock(p, _mm512_movm_epi16(_mm512_cmpgt_epu16_mask(low, limit)),
-                   _mm512_movm_epi16(_mm512_cmpgt_epu16_mask(high, limit)));
+        const __m512i gray = Gray(LoadBlock(p));
+        const __m512i reference = Channel(LoadBlock(background + 3 * x), 0);
+        const __m512i difference =
+            _mm512_or_si512(_mm512_subs_epu8(gray, reference), _mm512_subs_epu8(reference, gray));
+        StoreSpread(p, _mm512_movm_epi8(_mm512_cmpgt_epu8_mask(difference, limit)));
     }
     MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
 }

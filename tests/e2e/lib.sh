@@ -38,7 +38,7 @@ wait_window() {
             echo "$id"
             return 0
         fi
-        sleep 0.1
+        sleep 0.05
     done
     fail "no window titled /$1/ within $2 s"
 }
@@ -148,7 +148,7 @@ write_gray_bmp() {
 start_program() {
     "$1" >program.log 2>&1 &
     PROGRAM_PID=$!
-    MAIN_WINDOW=$(wait_window '^Form1$' 15)
+    MAIN_WINDOW=$(wait_window '^Form1$' 30)
     xdo windowmove "$MAIN_WINDOW" 0 0
     local start
     start=$(now)

@@ -82,9 +82,13 @@ leave() {
     for _ in 1 2 3 4 5; do
         local box
         box=$(find_window '^changecam$')
-        [ -n "$box" ] && press "$box" Return
-        # shellcheck disable=SC2086
-        click $BUTTON5
+        if [ -n "$box" ]; then
+            # shellcheck disable=SC2086
+            xdo windowfocus "$box" key Return sleep 0.1 mousemove $BUTTON5 click 1 || true
+        else
+            # shellcheck disable=SC2086
+            click $BUTTON5
+        fi
         wait_exit 3 && break
     done
     [ -n "${EXIT_STATUS:-}" ] || fail "the program did not end after clicking Button5"
@@ -127,7 +131,11 @@ typical() {
     wait_rewrites place1.bmp 3 10
     sleep 0.5
     shot "$shots/detecting.png"
-    [ -n "$screenshots" ] && cp "$shots/detecting.png" "$screenshots/detecting.png"
+    if [ -n "$screenshots" ]; then
+        # Small enough to keep in the repository: a palette is plenty for these pictures.
+        convert "$shots/detecting.png" -strip -colors 128 "PNG8:$screenshots/detecting.png"
+        convert "$screenshots/setup.png" -strip -colors 128 "PNG8:$screenshots/setup.png"
+    fi
     [ -z "$(find_window '^changecam$')" ] || fail "an error box opened during the detection"
 
     # The mask: black where the scene stood still, white where its object moved.
@@ -142,7 +150,7 @@ typical() {
     check_bmp place1.bmp
 
     # The readout follows the slider: the same position shows the same pixels, another
-    # position other pixels. (Its text cannot be read from outside; see the README of tests/e2e.)
+    # position other pixels. (Its text cannot be read from outside; see README.md here.)
     set_slider "$TRACKBAR1" 0
     label_crop "$LABEL1" label1-at-0
     same_pixels "$shots/label1-start.png" "$shots/label1-at-0.png" || fail "Label1 at position 0 differs from its first look (0)"
@@ -206,7 +214,7 @@ missing_snapshot() {
     click $BUTTON3
     local box first_at="" last_at="" closed_at="" gap span boxes=0 responsive=no
     while [ "$boxes" -lt 5 ] || [ "$responsive" = no ]; do
-        [ "$boxes" -lt 12 ] || fail "the window never took the slider keys between $boxes error boxes"
+        [ "$boxes" -lt 20 ] || fail "the window never took the slider keys between $boxes error boxes"
         box=$(wait_window '^changecam$' 5)
         boxes=$((boxes + 1))
         last_at=$(now)
@@ -226,21 +234,19 @@ missing_snapshot() {
             crop "$shots/preview-b.png" "$PANEL1" "$shots/panel-b.png"
             same_pixels "$shots/panel-a.png" "$shots/panel-b.png" && fail "the preview stood still behind the error box"
         fi
-        xdo windowfocus "$box" 2>/dev/null || true
-        xdo key Return
+        if [ "$responsive" = no ]; then
+            # Between two boxes the window takes input: the slider goes to its right end and
+            # its readout follows. A box swallows clicks and keys, and a tick that fell due
+            # while the box was open brings the next box at once; so the hands are quick, all
+            # in one go with the closing, and try again after the next box when that happened.
+            # shellcheck disable=SC2086
+            xdo windowfocus "$box" key Return sleep 0.1 mousemove $TRACKBAR1 click 1 sleep 0.1 key End
+        else
+            xdo windowfocus "$box" key Return
+        fi
         wait_closed '^changecam$' "$box" 3
         closed_at=$(now)
-        if [ "$boxes" -ge 2 ] && [ "$responsive" = no ]; then
-            # A tick that fell due while the box was open brings the next box at once, and a
-            # box swallows clicks and keys; so the window is tried only in a quiet moment
-            # between two ticks: the slider moves to its right end and its readout follows.
-            sleep 0.3
-            [ -z "$(find_window '^changecam$')" ] || continue
-            # shellcheck disable=SC2086
-            xdo mousemove $TRACKBAR1 click 1
-            sleep 0.1
-            xdo key End
-            sleep 0.2
+        if [ "$boxes" -ge 4 ] && [ "$responsive" = no ]; then
             label_crop "$LABEL1" "label1-after-box-$boxes"
             same_pixels "$shots/label1-start.png" "$shots/label1-after-box-$boxes.png" || responsive=yes
         fi

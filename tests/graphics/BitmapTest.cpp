@@ -14,7 +14,7 @@
 
 namespace {
 
-using changecam_test::BmpSpec;
+using changecam_test::BmpFields;
 using changecam_test::BuildBmp;
 using changecam_test::Rows;
 using platform::MakeColor;
@@ -43,7 +43,7 @@ void ExpectScanLineError(Bitmap& bitmap, int y) {
 
 // 3 x 2, 24 bits, bottom-up as most files are: top row blue-ish, bottom row red-ish.
 std::vector<std::uint8_t> SmallFile() {
-    BmpSpec s;
+    BmpFields s;
     s.width = 3;
     s.height = 2;
     s.pixels = Rows({{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}});
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> SmallFile() {
 }
 
 std::vector<std::uint8_t> Pal8File() {
-    BmpSpec s;
+    BmpFields s;
     s.width = 3;
     s.height = 2;
     s.bits = 8;
@@ -271,7 +271,7 @@ TEST(Canvas, AWriteOnAnIndexedBitmapConvertsItToPf24bit) {
 }
 
 TEST(Canvas, AWriteOnA32BitBitmapFollowsItsMasksAndKeepsTheOtherBits) {
-    BmpSpec s;
+    BmpFields s;
     s.header_size = 56;
     s.bits = 32;
     s.compression = 3;

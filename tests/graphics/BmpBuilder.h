@@ -10,7 +10,7 @@
 
 namespace changecam_test {
 
-struct BmpSpec {
+struct BmpFields {
     char magic[2] = {'B', 'M'};
     std::uint32_t header_size = 40;  // 12 writes the OS/2 core header
     std::int32_t width = 1;
@@ -33,53 +33,53 @@ inline void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) 
     }
 }
 
-inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
+inline std::vector<std::uint8_t> BuildBmp(const BmpFields& fields) {
     std::vector<std::uint8_t> header;
-    if (spec.header_size == 12) {
+    if (fields.header_size == 12) {
         Put(header, 12, 4);
-        Put(header, static_cast<std::uint16_t>(spec.width), 2);
-        Put(header, static_cast<std::uint16_t>(spec.height), 2);
-        Put(header, spec.planes, 2);
-        Put(header, spec.bits, 2);
+        Put(header, static_cast<std::uint16_t>(fields.width), 2);
+        Put(header, static_cast<std::uint16_t>(fields.height), 2);
+        Put(header, fields.planes, 2);
+        Put(header, fields.bits, 2);
     } else {
-        Put(header, spec.header_size, 4);
-        Put(header, static_cast<std::uint32_t>(spec.width), 4);
-        Put(header, static_cast<std::uint32_t>(spec.height), 4);
-        Put(header, spec.planes, 2);
-        Put(header, spec.bits, 2);
-        Put(header, spec.compression, 4);
-        Put(header, spec.image_size, 4);
+        Put(header, fields.header_size, 4);
+        Put(header, static_cast<std::uint32_t>(fields.width), 4);
+        Put(header, static_cast<std::uint32_t>(fields.height), 4);
+        Put(header, fields.planes, 2);
+        Put(header, fields.bits, 2);
+        Put(header, fields.compression, 4);
+        Put(header, fields.image_size, 4);
         Put(header, 2835, 4);
         Put(header, 2835, 4);
-        Put(header, spec.colours_used, 4);
+        Put(header, fields.colours_used, 4);
         Put(header, 0, 4);
-        const bool masks_inside = spec.header_size >= 52;
-        for (std::size_t i = 0; masks_inside && i < spec.masks.size(); ++i) {
-            Put(header, spec.masks[i], 4);
+        const bool masks_inside = fields.header_size >= 52;
+        for (std::size_t i = 0; masks_inside && i < fields.masks.size(); ++i) {
+            Put(header, fields.masks[i], 4);
         }
-        header.resize(spec.header_size, 0);
-        for (std::size_t i = 0; !masks_inside && i < spec.masks.size(); ++i) {
-            Put(header, spec.masks[i], 4);
+        header.resize(fields.header_size, 0);
+        for (std::size_t i = 0; !masks_inside && i < fields.masks.size(); ++i) {
+            Put(header, fields.masks[i], 4);
         }
     }
-    for (platform::TColor c : spec.palette) {
+    for (platform::TColor c : fields.palette) {
         header.push_back(platform::BlueOf(c));
         header.push_back(platform::GreenOf(c));
         header.push_back(platform::RedOf(c));
-        if (spec.header_size != 12) {
+        if (fields.header_size != 12) {
             header.push_back(0);
         }
     }
-    header.insert(header.end(), spec.gap.begin(), spec.gap.end());
+    header.insert(header.end(), fields.gap.begin(), fields.gap.end());
     std::vector<std::uint8_t> file;
-    file.push_back(static_cast<std::uint8_t>(spec.magic[0]));
-    file.push_back(static_cast<std::uint8_t>(spec.magic[1]));
+    file.push_back(static_cast<std::uint8_t>(fields.magic[0]));
+    file.push_back(static_cast<std::uint8_t>(fields.magic[1]));
     const std::size_t offset = 14 + header.size();
-    Put(file, offset + spec.pixels.size(), 4);
+    Put(file, offset + fields.pixels.size(), 4);
     Put(file, 0, 4);
-    Put(file, spec.pixel_offset.value_or(static_cast<std::uint32_t>(offset)), 4);
+    Put(file, fields.pixel_offset.value_or(static_cast<std::uint32_t>(offset)), 4);
     file.insert(file.end(), header.begin(), header.end());
-    file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+    file.insert(file.end(), fields.pixels.begin(), fields.pixels.end());
     return file;
 }
 

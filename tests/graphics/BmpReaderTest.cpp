@@ -14,7 +14,7 @@
 
 namespace {
 
-using changecam_test::BmpSpec;
+using changecam_test::BmpFields;
 using changecam_test::BuildBmp;
 using changecam_test::Rows;
 using platform::MakeColor;
@@ -78,17 +78,17 @@ void RunCases(const std::vector<ReaderCase>& cases) {
 
 std::vector<TColor> Palette16() { return {K, R, G, B, W, K, K, K, K, K, K, K, K, K, K, K}; }
 
-// A valid 2 x 1 file of the given spec fields, for cases that change one field.
-BmpSpec Rgb24() {
-    BmpSpec s;
+// A valid 2 x 1 file of the given fields fields, for cases that change one field.
+BmpFields Rgb24() {
+    BmpFields s;
     s.width = 2;
     s.height = 1;
     s.pixels = Rows({{0, 0, 255, 0, 255, 0}});
     return s;
 }
 
-BmpSpec Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> stream) {
-    BmpSpec s;
+BmpFields Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> stream) {
+    BmpFields s;
     s.width = width;
     s.height = height;
     s.bits = 8;
@@ -101,7 +101,7 @@ BmpSpec Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> 
 
 template <typename Change>
 std::vector<std::uint8_t> Rgb24With(Change change) {
-    BmpSpec s = Rgb24();
+    BmpFields s = Rgb24();
     change(s);
     return BuildBmp(s);
 }
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> Rgb24With(Change change) {
 TEST(BmpReader, ReadsEveryAcceptedForm) {
     std::vector<ReaderCase> cases;
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 10;
         s.height = 2;
         s.bits = 1;
@@ -120,7 +120,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                                                               B, R, B, R, B, R, B, R, B, R}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 3;
         s.bits = 4;
         s.colours_used = 3;
@@ -129,7 +129,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
         cases.push_back({"4 bit, short palette by colours used", BuildBmp(s), Picture{3, 1, TPixelFormat::pf4bit, {R, G, B}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 2;
         s.height = -2;
         s.bits = 8;
@@ -139,7 +139,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
         cases.push_back({"8 bit, top-down", BuildBmp(s), Picture{2, 2, TPixelFormat::pf8bit, {R, G, B, K}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 4;
         s.bits = 16;
         s.pixels = Rows({{0x00, 0x7C, 0xE0, 0x03, 0x10, 0x00, 0xFF, 0xFF}});
@@ -147,7 +147,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                          Picture{4, 1, TPixelFormat::pf16bit, {R, G, MakeColor(0, 0, 132), W}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 4;
         s.bits = 16;
         s.compression = 3;
@@ -157,14 +157,14 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                          Picture{4, 1, TPixelFormat::pf16bit, {R, MakeColor(0, 4, 0), B, K}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.height = 2;
         s.pixels = Rows({{1, 2, 3}, {4, 5, 6}});
         cases.push_back({"24 bit, bottom-up, rows padded", BuildBmp(s),
                          Picture{1, 2, TPixelFormat::pf24bit, {MakeColor(6, 5, 4), MakeColor(3, 2, 1)}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 2;
         s.bits = 32;
         s.pixels = {1, 2, 3, 0xFF, 4, 5, 6, 0x80};
@@ -172,7 +172,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                          Picture{2, 1, TPixelFormat::pf32bit, {MakeColor(3, 2, 1), MakeColor(6, 5, 4)}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.header_size = 124;
         s.width = 3;
         s.bits = 32;
@@ -183,7 +183,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                          Picture{3, 1, TPixelFormat::pf32bit, {R, G, MakeColor(0, 0, 128)}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.header_size = 52;
         s.bits = 32;
         s.compression = 3;
@@ -193,7 +193,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                          Picture{1, 1, TPixelFormat::pf32bit, {MakeColor(10, 20, 30)}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.bits = 32;
         s.compression = 6;
         s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
@@ -202,13 +202,13 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                          Picture{1, 1, TPixelFormat::pf32bit, {MakeColor(3, 2, 1)}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.header_size = 108;
         s.pixels = Rows({{7, 8, 9}});
         cases.push_back({"24 bit, version 4 header", BuildBmp(s), Picture{1, 1, TPixelFormat::pf24bit, {MakeColor(9, 8, 7)}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.header_size = 12;
         s.width = 2;
         s.bits = 8;
@@ -217,13 +217,13 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
         cases.push_back({"OS/2 core header, three-byte palette", BuildBmp(s), Picture{2, 1, TPixelFormat::pf8bit, {G, R}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.header_size = 16;
         s.pixels = Rows({{1, 2, 3}});
         cases.push_back({"OS/2 2.x short header", BuildBmp(s), Picture{1, 1, TPixelFormat::pf24bit, {MakeColor(3, 2, 1)}}});
     }
     {
-        BmpSpec s;
+        BmpFields s;
         s.header_size = 64;
         s.width = 2;
         s.bits = 8;
@@ -236,7 +236,7 @@ TEST(BmpReader, ReadsEveryAcceptedForm) {
                      BuildBmp(Rle8(4, 3, {2, 1, 0, 0, 0, 3, 3, 0, 0, 0, 1, 2, 0, 0, 0, 2, 1, 0, 2, 2, 0, 1})),
                      Picture{4, 3, TPixelFormat::pf8bit, {K, G, G, K, B, K, K, G, R, R, K, K}}});
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 6;
         s.bits = 4;
         s.compression = 2;
@@ -252,45 +252,45 @@ TEST(BmpReader, RefusesDamagedAndHostileFiles) {
     const std::vector<std::uint8_t> valid = BuildBmp(Rgb24());
     auto rle8 = [](std::int32_t w, std::int32_t h) { return BuildBmp(Rle8(w, h, {0, 1})); };
     std::vector<ReaderCase> cases = {
-        {"magic BA", Rgb24With([](BmpSpec& s) { s.magic[1] = 'A'; }), {}},
+        {"magic BA", Rgb24With([](BmpFields& s) { s.magic[1] = 'A'; }), {}},
         {"one byte", {'B'}, {}},
         {"file header only", std::vector<std::uint8_t>(valid.begin(), valid.begin() + 14), {}},
         {"info header cut short", std::vector<std::uint8_t>(valid.begin(), valid.begin() + 30), {}},
-        {"header size 66", Rgb24With([](BmpSpec& s) { s.header_size = 66; }), {}},
-        {"core header with width 0", Rgb24With([](BmpSpec& s) { s.header_size = 12; s.width = 0; }), {}},
-        {"width 0", Rgb24With([](BmpSpec& s) { s.width = 0; }), {}},
-        {"height 0", Rgb24With([](BmpSpec& s) { s.height = 0; }), {}},
-        {"negative width", Rgb24With([](BmpSpec& s) { s.width = -2; }), {}},
+        {"header size 66", Rgb24With([](BmpFields& s) { s.header_size = 66; }), {}},
+        {"core header with width 0", Rgb24With([](BmpFields& s) { s.header_size = 12; s.width = 0; }), {}},
+        {"width 0", Rgb24With([](BmpFields& s) { s.width = 0; }), {}},
+        {"height 0", Rgb24With([](BmpFields& s) { s.height = 0; }), {}},
+        {"negative width", Rgb24With([](BmpFields& s) { s.width = -2; }), {}},
         {"width 65536", rle8(65536, 1), {}},
         {"height 65536", rle8(1, 65536), {}},
-        {"height -2^31", Rgb24With([](BmpSpec& s) { s.height = INT32_MIN; }), {}},
+        {"height -2^31", Rgb24With([](BmpFields& s) { s.height = INT32_MIN; }), {}},
         {"65535 x 4097 beyond 1 GiB", rle8(65535, 4097), {}},
-        {"bit count 0", Rgb24With([](BmpSpec& s) { s.bits = 0; }), {}},
-        {"bit count 2", Rgb24With([](BmpSpec& s) { s.bits = 2; }), {}},
-        {"bit count 64", Rgb24With([](BmpSpec& s) { s.bits = 64; }), {}},
-        {"bit count 30000", Rgb24With([](BmpSpec& s) { s.bits = 30000; }), {}},
-        {"RLE8 on 24 bits", Rgb24With([](BmpSpec& s) { s.compression = 1; }), {}},
-        {"RLE4 on 8 bits", BuildBmp([] { BmpSpec s = Rle8(1, 1, {0, 1}); s.compression = 2; return s; }()), {}},
-        {"bit fields on 24 bits", Rgb24With([](BmpSpec& s) { s.compression = 3; s.masks = {0xFF0000, 0xFF00, 0xFF}; }), {}},
-        {"JPEG inside", Rgb24With([](BmpSpec& s) { s.compression = 4; }), {}},
-        {"compression 7", Rgb24With([](BmpSpec& s) { s.compression = 7; }), {}},
+        {"bit count 0", Rgb24With([](BmpFields& s) { s.bits = 0; }), {}},
+        {"bit count 2", Rgb24With([](BmpFields& s) { s.bits = 2; }), {}},
+        {"bit count 64", Rgb24With([](BmpFields& s) { s.bits = 64; }), {}},
+        {"bit count 30000", Rgb24With([](BmpFields& s) { s.bits = 30000; }), {}},
+        {"RLE8 on 24 bits", Rgb24With([](BmpFields& s) { s.compression = 1; }), {}},
+        {"RLE4 on 8 bits", BuildBmp([] { BmpFields s = Rle8(1, 1, {0, 1}); s.compression = 2; return s; }()), {}},
+        {"bit fields on 24 bits", Rgb24With([](BmpFields& s) { s.compression = 3; s.masks = {0xFF0000, 0xFF00, 0xFF}; }), {}},
+        {"JPEG inside", Rgb24With([](BmpFields& s) { s.compression = 4; }), {}},
+        {"compression 7", Rgb24With([](BmpFields& s) { s.compression = 7; }), {}},
         {"compression 3 on an OS/2 2.x header",
-         Rgb24With([](BmpSpec& s) { s.header_size = 64; s.bits = 16; s.compression = 3; s.pixels = {0, 0, 0, 0}; }), {}},
+         Rgb24With([](BmpFields& s) { s.header_size = 64; s.bits = 16; s.compression = 3; s.pixels = {0, 0, 0, 0}; }), {}},
         {"RLE with top-down rows", rle8(1, -1), {}},
         {"overlapping masks",
-         Rgb24With([](BmpSpec& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0x1FF00, 0xFF}; }), {}},
+         Rgb24With([](BmpFields& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0x1FF00, 0xFF}; }), {}},
         {"mask with a gap",
-         Rgb24With([](BmpSpec& s) { s.bits = 32; s.compression = 3; s.masks = {0xF0F000, 0xF00, 0xFF}; }), {}},
+         Rgb24With([](BmpFields& s) { s.bits = 32; s.compression = 3; s.masks = {0xF0F000, 0xF00, 0xFF}; }), {}},
         {"16-bit mask beyond 16 bits",
-         Rgb24With([](BmpSpec& s) { s.bits = 16; s.compression = 3; s.masks = {0x1F0000, 0x3E0, 0x1F}; s.pixels = {0, 0, 0, 0}; }), {}},
+         Rgb24With([](BmpFields& s) { s.bits = 16; s.compression = 3; s.masks = {0x1F0000, 0x3E0, 0x1F}; s.pixels = {0, 0, 0, 0}; }), {}},
         {"masks cut off by the end of the file",
-         [] { auto f = Rgb24With([](BmpSpec& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0xFF00, 0xFF}; s.pixels = {}; });
+         [] { auto f = Rgb24With([](BmpFields& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0xFF00, 0xFF}; s.pixels = {}; });
               f.resize(14 + 40 + 6); return f; }(), {}},
-        {"pixel offset inside the headers", Rgb24With([](BmpSpec& s) { s.pixel_offset = 20; }), {}},
-        {"pixel offset past the end", Rgb24With([](BmpSpec& s) { s.pixel_offset = 4000; }), {}},
+        {"pixel offset inside the headers", Rgb24With([](BmpFields& s) { s.pixel_offset = 20; }), {}},
+        {"pixel offset past the end", Rgb24With([](BmpFields& s) { s.pixel_offset = 4000; }), {}},
         {"pixel data one byte short", std::vector<std::uint8_t>(valid.begin(), valid.end() - 1), {}},
         {"huge pixel offset past the end of an RLE file",
-         BuildBmp([] { BmpSpec s = Rle8(1, 1, {0, 1}); s.pixel_offset = 0xFFFFFFF0; return s; }()), {}},
+         BuildBmp([] { BmpFields s = Rle8(1, 1, {0, 1}); s.pixel_offset = 0xFFFFFFF0; return s; }()), {}},
     };
     RunCases(cases);
 }
@@ -298,7 +298,7 @@ TEST(BmpReader, RefusesDamagedAndHostileFiles) {
 TEST(BmpReader, RepairsWhatCommonDecodersRepair) {
     std::vector<ReaderCase> cases;
     auto pal8 = [](std::uint32_t colours_used, std::vector<TColor> palette, std::vector<std::uint8_t> indices) {
-        BmpSpec s;
+        BmpFields s;
         s.width = static_cast<std::int32_t>(indices.size());
         s.bits = 8;
         s.colours_used = colours_used;
@@ -311,7 +311,7 @@ TEST(BmpReader, RepairsWhatCommonDecodersRepair) {
                      Picture{3, 1, TPixelFormat::pf8bit, {R, G, K}}});
     cases.push_back({"palette cut short by the pixel offset", pal8(4, {R, G}, {1, 3}), Picture{2, 1, TPixelFormat::pf8bit, {G, K}}});
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 2;
         s.bits = 4;
         s.colours_used = 3;
@@ -319,13 +319,13 @@ TEST(BmpReader, RepairsWhatCommonDecodersRepair) {
         s.pixels = Rows({{0x2F}});
         cases.push_back({"4-bit index past a short palette reads black", BuildBmp(s), Picture{2, 1, TPixelFormat::pf4bit, {B, K}}});
     }
-    cases.push_back({"gap before the pixels", Rgb24With([](BmpSpec& s) { s.gap = {9, 9, 9, 9, 9}; }),
+    cases.push_back({"gap before the pixels", Rgb24With([](BmpFields& s) { s.gap = {9, 9, 9, 9, 9}; }),
                      Picture{2, 1, TPixelFormat::pf24bit, {R, G}}});
     cases.push_back({"planes, image size and file size ignored",
-                     Rgb24With([](BmpSpec& s) { s.planes = 30000; s.image_size = 0xFFFFFFF0; }),
+                     Rgb24With([](BmpFields& s) { s.planes = 30000; s.image_size = 0xFFFFFFF0; }),
                      Picture{2, 1, TPixelFormat::pf24bit, {R, G}}});
     cases.push_back({"zero mask reads as 0",
-                     Rgb24With([](BmpSpec& s) { s.width = 1; s.bits = 16; s.compression = 3; s.masks = {0xFF00, 0x00FF, 0}; s.pixels = {0x34, 0x12, 0, 0}; }),
+                     Rgb24With([](BmpFields& s) { s.width = 1; s.bits = 16; s.compression = 3; s.masks = {0xFF00, 0x00FF, 0}; s.pixels = {0x34, 0x12, 0, 0}; }),
                      Picture{1, 1, TPixelFormat::pf16bit, {MakeColor(0x12, 0x34, 0)}}});
     cases.push_back({"RLE8 run past the row's end is clipped, not wrapped", BuildBmp(Rle8(2, 2, {5, 1, 0, 0, 1, 2, 0, 1})),
                      Picture{2, 2, TPixelFormat::pf8bit, {G, K, R, R}}});
@@ -342,10 +342,10 @@ TEST(BmpReader, RepairsWhatCommonDecodersRepair) {
                      Picture{3, 1, TPixelFormat::pf8bit, {R, G, K}}});
     cases.push_back({"RLE8 delta cut by the end of the data", BuildBmp(Rle8(2, 1, {1, 1, 0, 2})), Picture{2, 1, TPixelFormat::pf8bit, {R, K}}});
     cases.push_back({"RLE8 with no data at all: every pixel index 0",
-                     BuildBmp([] { BmpSpec s = Rle8(2, 1, {}); s.palette = {B}; s.colours_used = 1; return s; }()),
+                     BuildBmp([] { BmpFields s = Rle8(2, 1, {}); s.palette = {B}; s.colours_used = 1; return s; }()),
                      Picture{2, 1, TPixelFormat::pf8bit, {B, B}}});
     {
-        BmpSpec s;
+        BmpFields s;
         s.width = 3;
         s.bits = 4;
         s.compression = 2;
@@ -358,7 +358,7 @@ TEST(BmpReader, RepairsWhatCommonDecodersRepair) {
 }
 
 TEST(BmpReader, KeepsTheFilesOwnFormatInTheScanLines) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 2;
     s.bits = 8;
     s.colours_used = 3;
@@ -381,7 +381,7 @@ TEST(BmpReader, KeepsTheFilesOwnFormatInTheScanLines) {
 }
 
 TEST(BmpReader, SixteenAndThirtyTwoBitsKeepRawPixelsAndTheirMasks) {
-    BmpSpec s;
+    BmpFields s;
     s.bits = 16;
     s.compression = 3;
     s.masks = {0xF800, 0x07E0, 0x001F};

@@ -1,0 +1,84 @@
+// A capture window on a real GStreamer pipeline: frames arrive on GStreamer's threads, and a
+// grab and a save give a snapshot file that loads as a 320 x 240 picture.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/capture/CaptureService.h"
+#include "platform/core/VirtualTimerHost.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/video/GstSource.h"
+
+namespace {
+
+using namespace platform;
+
+class PatternProvider final : public SourceProvider {
+public:
+    std::vector<SourceChoice> Cameras() override { return {}; }
+    std::unique_ptr<FrameSource> Make(const SourceChoice&, int) override {
+        return MakeTestPatternSource(320, 240, [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        });
+    }
+};
+
+struct NoDialog final : VideoSourceDialog {
+    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const std::vector<SourceChoice>&,
+                                    QWidget*) override {
+        return std::nullopt;
+    }
+};
+
+// Real threads deliver the frames, so this one test waits on real time, within a bound.
+TEST(GstCapture, AGrabbedFrameIsSavedAsAValidSnapshot) {
+    VirtualTimerHost timers;
+    WindowRegistry windows;
+    PatternProvider sources;
+    NoDialog dialog;
+    CaptureService capture(timers, windows, sources, dialog);
+    // A parent that is no window, or a window that cannot hold children, gets no capture window.
+    struct Bare final : Window {};
+    Bare bare;
+    const WindowHandle bare_handle = windows.Register(bare);
+    EXPECT_EQ(capture.capCreateCaptureWindowA("w", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240, bare_handle, 0), 0u);
+    EXPECT_EQ(capture.capCreateCaptureWindowA("w", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240, 0, 0), 0u);
+    windows.Unregister(bare_handle);
+
+    QWidget panel;
+    const auto dir = std::filesystem::temp_directory_path() / "changecam-gst-capture";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "place1.bmp").string();
+    std::filesystem::remove(file);
+
+    CaptureWindow window(capture, "My Capture Window", 0, &panel);
+    ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_CONNECT, 0, 0), 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0) != 1 && waited.elapsed() < 15000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(window.FrameBuffer(), nullptr) << "no frame from videotestsrc within 15 s";
+    EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_FILE_SAVEDIBA, 0, reinterpret_cast<LPARAM>(file.c_str())), 1);
+
+    TBitmap snapshot;
+    snapshot.LoadFromFile(file);
+    EXPECT_EQ(snapshot.Width(), 320);
+    EXPECT_EQ(snapshot.Height(), 240);
+    EXPECT_EQ(snapshot.PixelFormat(), TPixelFormat::pf24bit);
+
+    // Disconnected, the window grabs nothing and the file stays as it was.
+    const auto size = std::filesystem::file_size(file);
+    EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_DISCONNECT, 0, 0), 1);
+    EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0), 0);
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
