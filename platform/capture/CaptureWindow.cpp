@@ -13,6 +13,17 @@ namespace {
 constexpr LRESULT kTrue = 1;
 constexpr LRESULT kFalse = 0;
 LRESULT Answer(bool ok) { return ok ? kTrue : kFalse; }
+
+QImage ToScreenImage(const Frame& frame) {
+    if (frame.width <= 0 || frame.height <= 0) return {};
+    QImage image(frame.width, frame.height, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* in = frame.bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) * 3;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < frame.width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
 }  // namespace
 
 CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, int scene_index, QWidget* parent)
@@ -127,18 +138,20 @@ void CaptureWindow::PreviewTick() {
     const bool mark_changed = status.live != shown_status_.live ||
                               (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000);
     if (!new_frame && !mark_changed) return;
-    if (frame) shown_ = std::move(frame);
+    if (new_frame) {
+        shown_ = std::move(frame);
+        shown_image_ = ToScreenImage(*shown_);
+    }
     shown_status_ = std::move(status);
     update();
 }
 
 void CaptureWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (shown_ && shown_->width > 0 && shown_->height > 0) {
-        const QImage image(shown_->bgr.data(), shown_->width, shown_->height, shown_->width * 3, QImage::Format_BGR888);
-        painter.drawImage(0, 0, image);
+    if (shown_image_.isNull() || shown_image_.width() < width() || shown_image_.height() < height()) {
+        painter.fillRect(rect(), Qt::black);
     }
+    if (!shown_image_.isNull()) painter.drawImage(0, 0, shown_image_);
     if (preview_on_ && Connected() && !shown_status_.live) {
         const QString mark = QStringLiteral("no signal  %1 s").arg(shown_status_.ms_since_last_frame / 1000);
         painter.setPen(Qt::red);

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the end-to-end runs: a user's hands (pointer and keys through xdotool) and eyes
 # (screenshots through ImageMagick) on the real window. Every wait polls against a deadline, so
 # a program that hangs fails the run instead of stalling it.
@@ -161,6 +162,7 @@ start_program() {
 }
 
 # wait_exit SECONDS: waits for the program to end; sets EXIT_STATUS, false on time-out.
+# shellcheck disable=SC2034  # EXIT_STATUS is read by the caller
 wait_exit() {
     local start
     start=$(now)

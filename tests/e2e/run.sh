@@ -13,7 +13,7 @@ mode=${1:?mode: typical or missing-snapshot}
 program=$(realpath "${2:?path of the changecam program}")
 here=$(cd "$(dirname "$0")" && pwd)
 
-# shellcheck source=lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$here/lib.sh"
 
 screenshots=${CHANGECAM_E2E_SCREENSHOTS:-}
@@ -32,6 +32,7 @@ finish() {
     else
         echo "e2e: kept $workdir for a look (program.log, shots/)" >&2
         [ -f "$workdir/program.log" ] && sed 's/^/program: /' "$workdir/program.log" >&2
+        [ -s "$workdir/xvfb.log" ] && sed 's/^/xvfb: /' "$workdir/xvfb.log" >&2
     fi
 }
 trap finish EXIT
@@ -39,17 +40,30 @@ cd "$workdir"
 
 # A display of our own, so that no desktop or window manager of the caller gets in the way.
 # The server picks a free display number itself (-displayfd): no race with other servers
-# starting at the same time, which xvfb-run -a has.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-xvfb_pid=$!
-start=$(now)
-until [ -s "$workdir/display" ]; do
-    before_deadline "$start" 10 || fail "Xvfb did not start within 10 s"
-    sleep 0.05
+# starting at the same time, which xvfb-run -a has. Still, the display is tried before use, and
+# a new server started when it does not answer.
+unset XAUTHORITY
+for attempt in 1 2 3; do
+    rm -f "$workdir/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>>"$workdir/xvfb.log" &
+    xvfb_pid=$!
+    start=$(now)
+    until [ -s "$workdir/display" ]; do
+        before_deadline "$start" 10 || fail "Xvfb did not start within 10 s"
+        sleep 0.05
+    done
+    DISPLAY=:$(cat "$workdir/display")
+    export DISPLAY
+    sleep 0.2
+    xdo getdisplaygeometry >/dev/null 2>&1 && break
+    echo "e2e: display $DISPLAY does not answer (attempt $attempt)" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    [ "$attempt" -lt 3 ] || fail "no virtual display answered"
 done
-export DISPLAY=:$(cat "$workdir/display")
 rm -f "$workdir/display"
-unset WAYLAND_DISPLAY XAUTHORITY
+unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 # Client coordinates of the controls (app/WindowDefinition.h): the centres of what is clicked,
@@ -185,9 +199,13 @@ typical() {
     check_bmp place1.bmp
     check_bmp place2.bmp
     # The two snapshots are all the program leaves behind (program.log and shots/ are ours).
-    local left
-    left=$(ls -A | grep -vx -e place1.bmp -e place2.bmp -e program.log -e shots || true)
-    [ -z "$left" ] || fail "the program left more in its folder: $left"
+    local f
+    for f in * .*; do
+        case $f in
+            . | .. | place1.bmp | place2.bmp | program.log | xvfb.log | shots | '*' | '.*') ;;
+            *) fail "the program left more in its folder: $f" ;;
+        esac
+    done
 }
 
 missing_snapshot() {
