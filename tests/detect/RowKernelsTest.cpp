@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -27,8 +28,10 @@ std::vector<KernelSet> SupportedSets() {
 
 // Heap rows of exactly the bytes a kernel may touch, so the sanitizer sees any byte beyond.
 std::unique_ptr<std::uint8_t[]> Row(const std::vector<std::uint8_t>& bytes) {
-    auto row = std::make_unique<std::uint8_t[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), row.get());
+    std::unique_ptr<std::uint8_t[]> row(new std::uint8_t[bytes.size()]);
+    if (!bytes.empty()) {
+        std::memcpy(row.get(), bytes.data(), bytes.size());
+    }
     return row;
 }
 
