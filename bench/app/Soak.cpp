@@ -11,6 +11,7 @@
 
 #include "app/Unit1.h"
 #include "platform/capture/CaptureService.h"
+#include "platform/capture/KeepSourceDialog.h"
 #include "platform/capture/SourceProvider.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/core/ScriptedBoxes.h"
@@ -19,13 +20,6 @@
 namespace {
 
 using namespace platform;
-
-struct KeepSource final : VideoSourceDialog {
-    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const std::vector<SourceChoice>&,
-                                    QWidget*) override {
-        return std::nullopt;
-    }
-};
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -57,7 +51,7 @@ int main(int argc, char** argv) {
     EventDispatch dispatch(boxes);
     WindowRegistry windows;
     GstSourceProvider sources(timers);
-    KeepSource dialog;
+    KeepSourceDialog dialog;
     CaptureService capture(timers, windows, sources, dialog);
     Services services{timers, boxes, dispatch, windows, FormatSettings{}, &capture};
     TApplication application(services);

@@ -9,6 +9,7 @@
 
 #include "app/Unit1.h"
 #include "platform/capture/CaptureService.h"
+#include "platform/capture/KeepSourceDialog.h"
 #include "platform/capture/SourceProvider.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/core/ScriptedBoxes.h"
@@ -21,21 +22,13 @@ namespace {
 
 using namespace platform;
 
-// Accepts whatever the source dialog proposes.
-struct KeepSource final : VideoSourceDialog {
-    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const std::vector<SourceChoice>&,
-                                    QWidget*) override {
-        return std::nullopt;
-    }
-};
-
 struct Program {
     VirtualTimerHost timers;
     ScriptedBoxes boxes;
     EventDispatch dispatch{boxes};
     WindowRegistry windows;
     GstSourceProvider sources{timers};
-    KeepSource dialog;
+    KeepSourceDialog dialog;
     CaptureService capture{timers, windows, sources, dialog};
     Services services{timers, boxes, dispatch, windows, FormatSettings{}, &capture};
     TApplication application{services};

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/capture/CaptureService.h"
+#include "platform/capture/KeepSourceDialog.h"
 #include "platform/video/DefaultChoice.h"
 #include "platform/video/GstSource.h"
 #include "platform/widgets/QtTimerHost.h"
@@ -29,13 +30,6 @@ double CpuSeconds(int who) {
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
-
-struct NoDialog final : VideoSourceDialog {
-    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const std::vector<SourceChoice>&,
-                                    QWidget*) override {
-        return std::nullopt;
-    }
-};
 
 class Provider final : public SourceProvider {
 public:
@@ -55,7 +49,7 @@ double OurPreviews(bool gstreamer, int seconds) {
     QtTimerHost timers;
     WindowRegistry windows;
     Provider sources(timers, gstreamer);
-    NoDialog dialog;
+    KeepSourceDialog dialog;
     CaptureService capture(timers, windows, sources, dialog);
     QWidget host;
     host.resize(660, 250);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/capture/CaptureService.h"
+#include "platform/capture/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/video/GstSource.h"
@@ -29,19 +30,12 @@ public:
     }
 };
 
-struct NoDialog final : VideoSourceDialog {
-    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const std::vector<SourceChoice>&,
-                                    QWidget*) override {
-        return std::nullopt;
-    }
-};
-
 // Real threads deliver the frames, so this one test waits on real time, within a bound.
 TEST(GstCapture, AGrabbedFrameIsSavedAsAValidSnapshot) {
     VirtualTimerHost timers;
     WindowRegistry windows;
     PatternProvider sources;
-    NoDialog dialog;
+    KeepSourceDialog dialog;
     CaptureService capture(timers, windows, sources, dialog);
     // A parent that is no window, or a window that cannot hold children, gets no capture window.
     struct Bare final : Window {};
