@@ -19,7 +19,7 @@ namespace changecam::kernels {
 
 namespace {
 
-constexpr int kPixels = 64;
+constexpr std::size_t kPixels = 64;
 
 struct Tables {
     // carries[c][k]: bit j set where byte j of vector c of a block carries channel k (0 blue,
@@ -90,30 +90,45 @@ void StoreSpread(std::uint8_t* p, __m512i value) {
     }
 }
 
-}  // namespace
-
-void GrayRowAvx512(std::uint8_t* row, std::size_t pixels) {
-    std::size_t x = 0;
-    for (; x + kPixels <= pixels; x += kPixels) {
-        std::uint8_t* p = row + 3 * x;
-        StoreSpread(p, Gray(LoadBlock(p)));
+// The gray values, or the mask against the background block `under`, in blue order.
+template <bool kMask>
+__m512i Result(const Block& frame, const Block& under, __m512i limit) {
+    const __m512i gray = Gray(frame);
+    if constexpr (!kMask) {
+        return gray;
+    } else {
+        const __m512i reference = Channel(under, 0);
+        const __m512i difference =
+            _mm512_or_si512(_mm512_subs_epu8(gray, reference), _mm512_subs_epu8(reference, gray));
+        return _mm512_movm_epi8(_mm512_cmpgt_epu8_mask(difference, limit));
     }
-    GrayRowScalar(row + 3 * x, pixels - x);
 }
 
-void MaskRowAvx512(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                   std::uint8_t threshold) {
+template <bool kMask>
+void Row(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, std::uint8_t threshold) {
     const __m512i limit = _mm512_set1_epi8(static_cast<char>(threshold));
     std::size_t x = 0;
     for (; x + kPixels <= pixels; x += kPixels) {
-        std::uint8_t* p = frame + 3 * x;
-        const __m512i gray = Gray(LoadBlock(p));
-        const __m512i reference = Channel(LoadBlock(background + 3 * x), 0);
-        const __m512i difference =
-            _mm512_or_si512(_mm512_subs_epu8(gray, reference), _mm512_subs_epu8(reference, gray));
-        StoreSpread(p, _mm512_movm_epi8(_mm512_cmpgt_epu8_mask(difference, limit)));
+        Block under{};
+        if constexpr (kMask) {
+            under = LoadBlock(background + 3 * x);
+        }
+        StoreSpread(frame + 3 * x, Result<kMask>(LoadBlock(frame + 3 * x), under, limit));
     }
-    MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+    if constexpr (kMask) {
+        MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+    } else {
+        GrayRowScalar(frame + 3 * x, pixels - x);
+    }
+}
+
+}  // namespace
+
+void GrayRowAvx512(std::uint8_t* row, std::size_t pixels) { Row<false>(nullptr, row, pixels, 0); }
+
+void MaskRowAvx512(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                   std::uint8_t threshold) {
+    Row<true>(background, frame, pixels, threshold);
 }
 
 }  // namespace changecam::kernels

@@ -125,6 +125,9 @@ TRowDecoder::TRowDecoder(const TBitmapData& data)
         palette_bgr_[3 * i] = BlueOf(data.palette[i]);
         palette_bgr_[3 * i + 1] = GreenOf(data.palette[i]);
         palette_bgr_[3 * i + 2] = RedOf(data.palette[i]);
+        palette_words_[i] = static_cast<std::uint32_t>(BlueOf(data.palette[i])) |
+                            (static_cast<std::uint32_t>(GreenOf(data.palette[i])) << 8) |
+                            (static_cast<std::uint32_t>(RedOf(data.palette[i])) << 16);
     }
 }
 
@@ -132,11 +135,29 @@ void TRowDecoder::Decode(const std::uint8_t* row, int width, std::uint8_t* bgr) 
     const auto count = static_cast<std::size_t>(width);
     switch (format_) {
     case TPixelFormat::pf24bit: std::memcpy(bgr, row, 3 * count); return;
-    case TPixelFormat::pf8bit:
-        for (std::size_t x = 0; x < count; ++x) {
+    case TPixelFormat::pf8bit: {
+        std::size_t x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The hot path of a snapshot in an indexed format: four pixels are twelve bytes,
+            // stored as three words rather than twelve single bytes.
+            for (; x + 4 <= count; x += 4) {
+                const std::uint32_t a = palette_words_[row[x]];
+                const std::uint32_t b = palette_words_[row[x + 1]];
+                const std::uint32_t c = palette_words_[row[x + 2]];
+                const std::uint32_t d = palette_words_[row[x + 3]];
+                const std::uint32_t w0 = a | (b << 24);
+                const std::uint32_t w1 = (b >> 8) | (c << 16);
+                const std::uint32_t w2 = (c >> 16) | (d << 8);
+                std::memcpy(bgr + 3 * x, &w0, 4);
+                std::memcpy(bgr + 3 * x + 4, &w1, 4);
+                std::memcpy(bgr + 3 * x + 8, &w2, 4);
+            }
+        }
+        for (; x < count; ++x) {
             std::memcpy(bgr + 3 * x, palette_bgr_.data() + 3 * std::size_t{row[x]}, 3);
         }
         return;
+    }
     case TPixelFormat::pf1bit:
     case TPixelFormat::pf4bit:
         for (int x = 0; x < width; ++x) {

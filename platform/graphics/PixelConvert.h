@@ -29,6 +29,7 @@ public:
 private:
     TPixelFormat format_;
     std::array<std::uint8_t, 256 * 3> palette_bgr_{};
+    std::array<std::uint32_t, 256> palette_words_{};  // B | G << 8 | R << 16
     TChannel red_;
     TChannel green_;
     TChannel blue_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "detect/ConvertToGray.h"
 #include "detect/FrameGeometry.h"
 #include "platform/core/Exceptions.h"

@@ -149,5 +149,44 @@ TEST(RowKernels, EveryRowLengthGivesThePlainLoopResult) {
     }
 }
 
+// Rows start at any address: a loaded snapshot's rows follow its file header. Vector loads
+// and stores that straddle cache lines must still give the same bytes, and leave every byte
+// around the row untouched.
+TEST(RowKernels, EveryRowAddressGivesThePlainLoopResult) {
+    constexpr std::size_t kMargin = 192;
+    struct alignas(64) Buffer {
+        std::uint8_t bytes[kMargin + 3 * FrameWidth + 64 + kMargin];
+    };
+    auto frame_buffer = std::make_unique<Buffer>();
+    auto background_buffer = std::make_unique<Buffer>();
+    const auto noise = RandomBytes(sizeof(Buffer::bytes), 5);
+    const auto other = RandomBytes(sizeof(Buffer::bytes), 6);
+    for (const std::size_t pixels : {1u, 21u, 22u, 63u, 64u, 65u, 100u, 127u, 128u, 150u, 319u, 320u}) {
+        for (std::size_t offset = 0; offset < 64; ++offset) {
+            std::uint8_t* frame = frame_buffer->bytes + kMargin + offset;
+            const std::uint8_t* background = background_buffer->bytes + kMargin + (offset * 7 + 5) % 64;
+            std::copy(other.begin(), other.end(), background_buffer->bytes);
+            for (const KernelSet set : SupportedSets()) {
+                for (const bool mask : {false, true}) {
+                    std::copy(noise.begin(), noise.end(), frame_buffer->bytes);
+                    std::vector<std::uint8_t> expected = noise;
+                    std::uint8_t* expected_row = expected.data() + kMargin + offset;
+                    if (mask) {
+                        ReferenceMask(background, expected_row, pixels, 25);
+                        KernelsFor(set).mask(background, frame, pixels, 25);
+                    } else {
+                        ReferenceGray(expected_row, pixels);
+                        KernelsFor(set).gray(frame, pixels);
+                    }
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), frame_buffer->bytes))
+                        << KernelSetName(set) << (mask ? " mask, " : " gray, ") << pixels << " pixels at offset "
+                        << offset;
+                }
+            }
+            ASSERT_TRUE(std::equal(other.begin(), other.end(), background_buffer->bytes));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace changecam

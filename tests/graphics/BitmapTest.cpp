@@ -147,6 +147,29 @@ TEST(Bitmap, Pf24bitLooksUpThePaletteAndLeavesA24BitBitmapAlone) {
     EXPECT_EQ(Bytes(indexed), (std::vector<std::uint8_t>{50, 100, 200, 50, 100, 200, 3, 2, 1,  //
                                                          3, 2, 1, 50, 100, 200, 3, 2, 1}));
 
+    // Wide enough for the four-pixel path of the conversion and a tail after it.
+    BmpFields wide;
+    wide.width = 7;
+    wide.bits = 8;
+    for (unsigned i = 0; i < 256; ++i) {
+        wide.palette.push_back(MakeColor(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3),
+                                         static_cast<std::uint8_t>(255 - i)));
+    }
+    wide.pixels = Rows({{9, 200, 3, 255, 0, 77, 128}});
+    const auto wide_file = BuildBmp(wide);
+    TBitmap wide_bitmap;
+    wide_bitmap.LoadFromMemory(wide_file.data(), wide_file.size());
+    std::vector<TColor> before_conversion;
+    for (int x = 0; x < 7; ++x) {
+        before_conversion.push_back(wide_bitmap.Canvas().Pixel(x, 0));
+    }
+    wide_bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    for (int x = 0; x < 7; ++x) {
+        const std::uint8_t* p = wide_bitmap.ScanLine(0) + 3 * x;
+        EXPECT_EQ(MakeColor(p[2], p[1], p[0]), before_conversion[static_cast<std::size_t>(x)]) << "pixel " << x;
+    }
+    EXPECT_EQ(before_conversion[1], MakeColor(200, 88, 55));
+
     const auto rgb = SmallFile();
     TBitmap truecolour;
     truecolour.LoadFromMemory(rgb.data(), rgb.size());
