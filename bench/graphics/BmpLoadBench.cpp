@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Load/qt/" + f.name).c_str(), QtLoad, f.path);
         benchmark::RegisterBenchmark(("Load/fread_floor/" + f.name).c_str(), FreadWhole, f.path);
     }
+    benchmark::RegisterBenchmark(("Load/ours/" + pal8.name).c_str(), OurLoad, pal8.path);
     benchmark::RegisterBenchmark(("LoadToPf24bit/ours/" + pal8.name).c_str(), OurLoadToPf24bit, pal8.path);
     benchmark::RegisterBenchmark(("LoadToPf24bit/qt/" + pal8.name).c_str(), QtLoadToRgb888, pal8.path);
     benchmark::RegisterBenchmark(("LoadToPf24bit/fread_floor/" + pal8.name).c_str(), FreadWhole, pal8.path);
