@@ -138,10 +138,14 @@ void BM_TestScene(benchmark::State& state) {
 }
 BENCHMARK(BM_TestScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What the test scene source draws for each new frame: the object and the noise over its
+// still background, which it draws once.
 void BM_RenderTestSceneFrame(benchmark::State& state) {
+    const platform::Frame background = platform::RenderTestSceneBackground(1, 320, 240);
+    const std::vector<std::int8_t> noise = platform::TestSceneNoise(1);
     std::int64_t t = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::RenderTestScene(1, t, 320, 240));
+        benchmark::DoNotOptimize(platform::RenderTestSceneOver(background, noise, 1, t));
         t += 33;
     }
 }

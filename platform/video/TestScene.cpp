@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -96,42 +97,84 @@ SceneObject TestSceneObject(int scene_index, std::int64_t time_ms, int width, in
     return object;
 }
 
-Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int height) {
+Frame RenderTestSceneBackground(int scene_index, int width, int height) {
+    const int parity = SceneParity(scene_index);
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.bgr.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3U);
+    std::size_t at = 0;
+    for (int y = 0; y < height; ++y) {
+        const int cy = y * kCanvasHeight / height;
+        for (int x = 0; x < width; ++x) {
+            const int cx = x * kCanvasWidth / width;
+            const Bgr base = parity == 0 ? Bricks(cx, cy) : Tiles(cx, cy);
+            frame.bgr[at++] = Clamp(base.b);
+            frame.bgr[at++] = Clamp(base.g);
+            frame.bgr[at++] = Clamp(base.r);
+        }
+    }
+    return frame;
+}
+
+std::vector<std::int8_t> TestSceneNoise(int scene_index) {
+    std::vector<std::int8_t> noise(kTestSceneNoiseTable);
+    constexpr std::uint32_t kSpan = 2 * kTestSceneNoise + 1;
+    const auto parity = static_cast<std::uint32_t>(SceneParity(scene_index));
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        const std::uint32_t h = Hash(static_cast<std::uint32_t>(i), parity, 17U, 0U);
+        noise[i] = static_cast<std::int8_t>(static_cast<int>(h % kSpan) - kTestSceneNoise);
+    }
+    return noise;
+}
+
+Frame RenderTestSceneOver(const Frame& background, const std::vector<std::int8_t>& noise, int scene_index,
+                          std::int64_t time_ms) {
+    const int width = background.width;
+    const int height = background.height;
     const int parity = SceneParity(scene_index);
     const std::int64_t frame_index = TestSceneFrameIndex(time_ms);
     const SceneObject object = TestSceneObject(scene_index, time_ms, width, height);
     const Bgr ink = parity == 0 ? Bgr{230, 245, 250} : Bgr{25, 20, 15};
-    const auto noise_seed = static_cast<std::uint32_t>(frame_index);
-    const int noise_span = 2 * kTestSceneNoise + 1;
 
-    Frame frame;
-    frame.width = width;
-    frame.height = height;
+    Frame frame = background;
     frame.sequence = frame_index >= 0 ? static_cast<std::uint64_t>(frame_index) + 1U : 0U;
-    frame.bgr.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3U);
-    std::size_t at = 0;
     const std::int64_t r2 = static_cast<std::int64_t>(object.radius) * object.radius;
-    for (int y = 0; y < height; ++y) {
-        const int cy = y * kCanvasHeight / height;
+    for (int y = std::max(0, object.centre_y - object.radius); y <= std::min(height - 1, object.centre_y + object.radius);
+         ++y) {
         const std::int64_t dy = y - object.centre_y;
-        for (int x = 0; x < width; ++x) {
-            const int cx = x * kCanvasWidth / width;
+        for (int x = std::max(0, object.centre_x - object.radius);
+             x <= std::min(width - 1, object.centre_x + object.radius); ++x) {
             const std::int64_t dx = x - object.centre_x;
-            const bool inside = dx * dx + dy * dy <= r2;
-            const Bgr base = inside ? ink : (parity == 0 ? Bricks(cx, cy) : Tiles(cx, cy));
-            const std::uint32_t h = Hash(static_cast<std::uint32_t>(x),
-                                         static_cast<std::uint32_t>(y), noise_seed,
-                                         static_cast<std::uint32_t>(parity));
-            const auto n = [&](unsigned shift) {
-                return static_cast<int>((h >> shift) % static_cast<std::uint32_t>(noise_span)) -
-                       kTestSceneNoise;
-            };
-            frame.bgr[at++] = Clamp(base.b + n(0));
-            frame.bgr[at++] = Clamp(base.g + n(10));
-            frame.bgr[at++] = Clamp(base.r + n(20));
+            if (dx * dx + dy * dy > r2) continue;
+            std::uint8_t* p = frame.bgr.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                                  static_cast<std::size_t>(x)) * 3U;
+            p[0] = static_cast<std::uint8_t>(ink.b);
+            p[1] = static_cast<std::uint8_t>(ink.g);
+            p[2] = static_cast<std::uint8_t>(ink.r);
         }
     }
+    // Sensor noise: the table read from a place that changes every frame, wrapping at its end.
+    // Contiguous runs keep the loop simple enough for the compiler to vectorise.
+    if (noise.empty()) return frame;
+    const std::size_t mask = noise.size() - 1;
+    std::size_t from = Mix(static_cast<std::uint32_t>(frame_index) * 0x9e3779b9U) & mask;
+    std::uint8_t* out = frame.bgr.data();
+    std::size_t left = frame.bgr.size();
+    while (left > 0) {
+        const std::size_t run = std::min(left, noise.size() - from);
+        const std::int8_t* n = noise.data() + from;
+        for (std::size_t i = 0; i < run; ++i) out[i] = Clamp(out[i] + n[i]);
+        out += run;
+        left -= run;
+        from = 0;
+    }
     return frame;
+}
+
+Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int height) {
+    return RenderTestSceneOver(RenderTestSceneBackground(scene_index, width, height), TestSceneNoise(scene_index),
+                               scene_index, time_ms);
 }
 
 TestScene::TestScene(int scene_index, int width, int height,
@@ -147,7 +190,12 @@ std::shared_ptr<const Frame> TestScene::Latest() {
     const std::int64_t now = now_ms_();
     const std::int64_t index = TestSceneFrameIndex(now);
     if (!last_ || index != last_index_) {
-        last_ = std::make_shared<const Frame>(RenderTestScene(scene_index_, now, width_, height_));
+        // The still background is drawn once; each frame adds the object and the noise.
+        if (!background_) {
+            background_ = std::make_unique<Frame>(RenderTestSceneBackground(scene_index_, width_, height_));
+            noise_ = TestSceneNoise(scene_index_);
+        }
+        last_ = std::make_shared<const Frame>(RenderTestSceneOver(*background_, noise_, scene_index_, now));
         last_index_ = index;
     }
     return last_;

@@ -3,9 +3,11 @@
 // (different for the two windows), one object moving across it and a little sensor noise,
 // all a pure function of the time, so the same time always gives the same frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/video/FrameSource.h"
 
@@ -20,6 +22,15 @@ std::int64_t TestSceneFrameIndex(std::int64_t time_ms);
 
 // The frame at time_ms. scene_index 0 and 1 give different backgrounds (others wrap).
 Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int height);
+
+// The same in steps: the still background and the noise table, which do not change with time,
+// and the frame at time_ms drawn from them (the object, and noise read from a place in the
+// table that moves every frame).
+inline constexpr std::size_t kTestSceneNoiseTable = std::size_t{1} << 18;  // a power of two
+Frame RenderTestSceneBackground(int scene_index, int width, int height);
+std::vector<std::int8_t> TestSceneNoise(int scene_index);
+Frame RenderTestSceneOver(const Frame& background, const std::vector<std::int8_t>& noise, int scene_index,
+                          std::int64_t time_ms);
 
 // Where the moving object is at time_ms: centre and radius in pixels of a width x height
 // frame. Pixels farther than radius + 1 from the centre show the background.
@@ -49,6 +60,8 @@ private:
     bool running_ = false;
     std::shared_ptr<const Frame> last_;
     std::int64_t last_index_ = 0;
+    std::unique_ptr<Frame> background_;
+    std::vector<std::int8_t> noise_;
 };
 
 }  // namespace platform
