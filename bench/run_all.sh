@@ -8,7 +8,7 @@ build=$here/build-bench
 out=${1:-$build/results}
 "$here/scripts/setup.sh"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHANGECAM_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target detect_bench bench_bmp_load video_bench preview_bench tick_bench
+cmake --build "$build" --target detect_bench bench_bmp_load video_bench preview_bench tick_bench soak
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
 run() {
