@@ -69,20 +69,20 @@ private:
     std::string error_;
 };
 
-CapsPtr BgrCaps(const PipelineSpec& spec) {
+CapsPtr BgrCaps(const PipelineSpec& order) {
     return CapsPtr(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", "width",
-                                       G_TYPE_INT, spec.width, "height", G_TYPE_INT,
-                                       spec.height, nullptr));
+                                       G_TYPE_INT, order.width, "height", G_TYPE_INT,
+                                       order.height, nullptr));
 }
 
 // videoconvert ! [videoscale] ! appsink(BGR, size); returns the element to feed.
-GstElement* AddTail(Assembly& a, const PipelineSpec& spec, bool sync, GstElement** sink_out,
+GstElement* AddTail(Assembly& a, const PipelineSpec& order, bool sync, GstElement** sink_out,
                     bool scale_needed = true) {
     GstElement* convert = a.Add("videoconvert");
     GstElement* scale = scale_needed ? a.Add("videoscale") : nullptr;
     GstElement* sink = a.Add("appsink");
     if (!a.ok()) return nullptr;
-    const CapsPtr caps = BgrCaps(spec);
+    const CapsPtr caps = BgrCaps(order);
     // Without a bound the sink queues every frame the caller has not taken yet.
     g_object_set(sink, "caps", caps.get(), "max-buffers", 1U, "drop", TRUE, "sync",
                  sync ? TRUE : FALSE, "emit-signals", FALSE, "enable-last-sample", FALSE,
@@ -170,17 +170,17 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
 
 void DeleteCredentials(gpointer data, GClosure*) { delete static_cast<Credentials*>(data); }
 
-BuiltPipeline BuildTestPattern(const PipelineSpec& spec) {
+BuiltPipeline BuildTestPattern(const PipelineSpec& order) {
     Assembly a;
     GstElement* src = a.Add("videotestsrc");
     GstElement* filter = a.Add("capsfilter");
     GstElement* sink = nullptr;
     // The pattern is generated at the wanted size already.
-    GstElement* tail = AddTail(a, spec, false, &sink, false);
+    GstElement* tail = AddTail(a, order, false, &sink, false);
     if (!a.ok()) return a.Finish(nullptr);
-    g_object_set(src, "is-live", TRUE, "num-buffers", spec.test_pattern_frames, nullptr);
-    const CapsPtr caps(gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, spec.width,
-                                           "height", G_TYPE_INT, spec.height, "framerate",
+    g_object_set(src, "is-live", TRUE, "num-buffers", order.test_pattern_frames, nullptr);
+    const CapsPtr caps(gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, order.width,
+                                           "height", G_TYPE_INT, order.height, "framerate",
                                            GST_TYPE_FRACTION, kPatternFps, 1, nullptr));
     g_object_set(filter, "caps", caps.get(), nullptr);
     a.Link(src, filter);
@@ -188,29 +188,29 @@ BuiltPipeline BuildTestPattern(const PipelineSpec& spec) {
     return a.Finish(sink);
 }
 
-BuiltPipeline BuildFile(const PipelineSpec& spec) {
+BuiltPipeline BuildFile(const PipelineSpec& order) {
     Assembly a;
     GstElement* src = a.Add("filesrc");
     GstElement* decoder = a.Add("decodebin3");
     GstElement* sink = nullptr;
     // Synced to the clock, or a file would play as fast as it can be decoded.
-    GstElement* tail = AddTail(a, spec, true, &sink);
+    GstElement* tail = AddTail(a, order, true, &sink);
     if (!a.ok()) return a.Finish(nullptr);
-    g_object_set(src, "location", spec.location.c_str(), nullptr);
+    g_object_set(src, "location", order.location.c_str(), nullptr);
     a.Link(src, decoder);
     ConnectPadAdded(decoder, tail);
     return a.Finish(sink);
 }
 
-BuiltPipeline BuildUrl(const PipelineSpec& spec) {
+BuiltPipeline BuildUrl(const PipelineSpec& order) {
     Assembly a;
     GstElement* decoder = a.Add("uridecodebin3");
     GstElement* sink = nullptr;
-    GstElement* tail = AddTail(a, spec, true, &sink);
+    GstElement* tail = AddTail(a, order, true, &sink);
     if (!a.ok()) return a.Finish(nullptr);
-    UrlCredentials parts = SplitUrlCredentials(spec.location);
+    UrlCredentials parts = SplitUrlCredentials(order.location);
     if (!gst_uri_is_valid(parts.url.c_str())) {
-        a.Fail("Not a valid URL: " + RedactUrl(spec.location));
+        a.Fail("Not a valid URL: " + RedactUrl(order.location));
         return a.Finish(nullptr);
     }
     // The password reaches the source element as a property, so that it is not part of an
@@ -253,7 +253,7 @@ CapsPtr ProbeCamera(const std::string& device) {
 }
 
 // The caps to ask the camera for, or null to let it choose.
-CapsPtr CameraCaps(const std::string& device, const PipelineSpec& spec, bool* jpeg) {
+CapsPtr CameraCaps(const std::string& device, const PipelineSpec& order, bool* jpeg) {
     *jpeg = false;
     const CapsPtr offered = ProbeCamera(device);
     if (!offered || gst_caps_is_any(offered.get())) return nullptr;
@@ -269,12 +269,12 @@ CapsPtr CameraCaps(const std::string& device, const PipelineSpec& spec, bool* jp
             if (format == nullptr) continue;
             mode.format = format;
         }
-        mode.width = ModeSide(gst_structure_get_value(s, "width"), spec.width);
-        mode.height = ModeSide(gst_structure_get_value(s, "height"), spec.height);
+        mode.width = ModeSide(gst_structure_get_value(s, "width"), order.width);
+        mode.height = ModeSide(gst_structure_get_value(s, "height"), order.height);
         modes.push_back(mode);
         structure_of_mode.push_back(i);
     }
-    const int chosen = ChooseCameraMode(modes, spec.width, spec.height);
+    const int chosen = ChooseCameraMode(modes, order.width, order.height);
     if (chosen < 0) return nullptr;
     const auto index = static_cast<std::size_t>(chosen);
     const CameraMode& mode = modes[index];
@@ -290,21 +290,21 @@ CapsPtr CameraCaps(const std::string& device, const PipelineSpec& spec, bool* jp
     return wanted;
 }
 
-BuiltPipeline BuildCamera(const PipelineSpec& spec) {
+BuiltPipeline BuildCamera(const PipelineSpec& order) {
     Assembly a;
-    if (spec.location.empty()) {
+    if (order.location.empty()) {
         a.Fail("No camera device given");
         return a.Finish(nullptr);
     }
     bool jpeg = false;
-    const CapsPtr wanted = CameraCaps(spec.location, spec, &jpeg);
+    const CapsPtr wanted = CameraCaps(order.location, order, &jpeg);
     GstElement* src = a.Add("v4l2src");
     GstElement* filter = a.Add("capsfilter");
     GstElement* decode = jpeg ? a.Add("jpegdec") : nullptr;
     GstElement* sink = nullptr;
-    GstElement* tail = AddTail(a, spec, false, &sink);
+    GstElement* tail = AddTail(a, order, false, &sink);
     if (!a.ok()) return a.Finish(nullptr);
-    g_object_set(src, "device", spec.location.c_str(), nullptr);
+    g_object_set(src, "device", order.location.c_str(), nullptr);
     if (wanted) g_object_set(filter, "caps", wanted.get(), nullptr);
     a.Link(src, filter);
     if (decode != nullptr) {
@@ -323,12 +323,12 @@ void PipelineDeleter::operator()(GstElement* pipeline) const {
     gst_object_unref(pipeline);
 }
 
-BuiltPipeline BuildPipeline(const PipelineSpec& spec) {
-    switch (spec.input) {
-        case PipelineSpec::Input::Camera: return BuildCamera(spec);
-        case PipelineSpec::Input::Url: return BuildUrl(spec);
-        case PipelineSpec::Input::File: return BuildFile(spec);
-        case PipelineSpec::Input::TestPattern: return BuildTestPattern(spec);
+BuiltPipeline BuildPipeline(const PipelineSpec& order) {
+    switch (order.input) {
+        case PipelineSpec::Input::Camera: return BuildCamera(order);
+        case PipelineSpec::Input::Url: return BuildUrl(order);
+        case PipelineSpec::Input::File: return BuildFile(order);
+        case PipelineSpec::Input::TestPattern: return BuildTestPattern(order);
     }
     return BuiltPipeline{nullptr, nullptr, "Unknown kind of source"};
 }

@@ -25,6 +25,6 @@ struct BuiltPipeline {
 };
 
 // Expects GStreamer to be initialised. Leaves the pipeline in the NULL state.
-BuiltPipeline BuildPipeline(const PipelineSpec& spec);
+BuiltPipeline BuildPipeline(const PipelineSpec& order);
 
 }  // namespace platform

@@ -138,15 +138,15 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
     return GST_BUS_DROP;
 }
 
-PipelinePtr StartPipeline(const PipelineSpec& spec,
+PipelinePtr StartPipeline(const PipelineSpec& order,
                           const std::shared_ptr<GstSource::Shared>& shared,
                           std::uint64_t generation) {
-    BuiltPipeline built = BuildPipeline(spec);
+    BuiltPipeline built = BuildPipeline(order);
     if (!built.pipeline) {
         shared->Fail(generation, built.error);
         return nullptr;
     }
-    const bool loop = spec.input == PipelineSpec::Input::File;
+    const bool loop = order.input == PipelineSpec::Input::File;
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &OnNewSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(built.sink), &callbacks,
@@ -171,7 +171,7 @@ bool Rewind(GstElement* pipeline) {
 
 // Owns the pipeline: building and tearing down can take a while (opening a device, closing
 // a network connection), so they happen here and never on the caller's thread.
-void RunWorker(PipelineSpec spec, std::shared_ptr<GstSource::Shared> shared) {
+void RunWorker(PipelineSpec order, std::shared_ptr<GstSource::Shared> shared) {
     PipelinePtr pipeline;
     std::uint64_t built_generation = 0;
     std::unique_lock lock(shared->m);
@@ -194,7 +194,7 @@ void RunWorker(PipelineSpec spec, std::shared_ptr<GstSource::Shared> shared) {
         const bool want = shared->want_running;
         lock.unlock();
         pipeline.reset();
-        if (want) pipeline = StartPipeline(spec, shared, generation);
+        if (want) pipeline = StartPipeline(order, shared, generation);
         lock.lock();
         built_generation = generation;
     }
@@ -204,12 +204,12 @@ void RunWorker(PipelineSpec spec, std::shared_ptr<GstSource::Shared> shared) {
 
 }  // namespace
 
-GstSource::GstSource(PipelineSpec spec, std::string description,
+GstSource::GstSource(PipelineSpec order, std::string description,
                      std::function<std::int64_t()> now_ms)
-    : spec_(std::move(spec)),
-      description_(RedactText(description, spec_.location)),
+    : order_(std::move(order)),
+      description_(RedactText(description, order_.location)),
       now_ms_(std::move(now_ms)),
-      shared_(std::make_shared<Shared>(spec_.location)) {}
+      shared_(std::make_shared<Shared>(order_.location)) {}
 
 GstSource::~GstSource() { Stop(); }
 
@@ -225,7 +225,7 @@ void GstSource::Start() {
         ++shared_->generation;
     }
     watch_.Begin(now_ms_());
-    worker_ = std::thread(&RunWorker, spec_, shared_);
+    worker_ = std::thread(&RunWorker, order_, shared_);
     running_ = true;
 }
 
@@ -277,7 +277,7 @@ SourceStatus GstSource::Status() {
     Poll(now);
     SourceStatus status = watch_.Status(now);
     if (!status.live) {
-        status.problem = RedactText(description_ + ": " + status.problem, spec_.location);
+        status.problem = RedactText(description_ + ": " + status.problem, order_.location);
     }
     return status;
 }
@@ -287,12 +287,12 @@ std::string GstSource::Description() const { return description_; }
 std::unique_ptr<GstSource> MakeTestPatternSource(int width, int height,
                                                  std::function<std::int64_t()> now_ms,
                                                  int frames) {
-    PipelineSpec spec;
-    spec.input = PipelineSpec::Input::TestPattern;
-    spec.width = width;
-    spec.height = height;
-    spec.test_pattern_frames = frames;
-    return std::make_unique<GstSource>(std::move(spec), "GStreamer test pattern",
+    PipelineSpec order;
+    order.input = PipelineSpec::Input::TestPattern;
+    order.width = width;
+    order.height = height;
+    order.test_pattern_frames = frames;
+    return std::make_unique<GstSource>(std::move(order), "GStreamer test pattern",
                                        std::move(now_ms));
 }
 

@@ -31,7 +31,7 @@ struct PipelineSpec {
 class GstSource final : public FrameSource {
 public:
     // description is shown as is after redaction; now_ms is read on the caller's thread only.
-    GstSource(PipelineSpec spec, std::string description, std::function<std::int64_t()> now_ms);
+    GstSource(PipelineSpec order, std::string description, std::function<std::int64_t()> now_ms);
     ~GstSource() override;
     GstSource(const GstSource&) = delete;
     GstSource& operator=(const GstSource&) = delete;
@@ -50,7 +50,7 @@ public:
 private:
     void Poll(std::int64_t now_ms);
 
-    PipelineSpec spec_;
+    PipelineSpec order_;
     std::string description_;
     std::function<std::int64_t()> now_ms_;
     std::shared_ptr<Shared> shared_;

@@ -20,23 +20,23 @@ std::unique_ptr<FrameSource> MakeSource(const SourceChoice& choice, int scene_in
     if (choice.kind == SourceChoice::Kind::TestScene) {
         return std::make_unique<TestScene>(scene_index, width, height, std::move(now_ms));
     }
-    PipelineSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.location = choice.location;
+    PipelineSpec order;
+    order.width = width;
+    order.height = height;
+    order.location = choice.location;
     switch (choice.kind) {
         case SourceChoice::Kind::Camera:
-            spec.input = PipelineSpec::Input::Camera;
+            order.input = PipelineSpec::Input::Camera;
             // Reconnects then find the same camera even if it comes back as another node.
-            spec.location = StableCameraPath(choice.location);
+            order.location = StableCameraPath(choice.location);
             break;
-        case SourceChoice::Kind::Url: spec.input = PipelineSpec::Input::Url; break;
-        case SourceChoice::Kind::File: spec.input = PipelineSpec::Input::File; break;
+        case SourceChoice::Kind::Url: order.input = PipelineSpec::Input::Url; break;
+        case SourceChoice::Kind::File: order.input = PipelineSpec::Input::File; break;
         case SourceChoice::Kind::TestScene: break;
     }
     std::string description = choice.label.empty() ? choice.location : choice.label;
     description = RedactText(description, choice.location);
-    return std::make_unique<GstSource>(std::move(spec), std::move(description), std::move(now_ms));
+    return std::make_unique<GstSource>(std::move(order), std::move(description), std::move(now_ms));
 }
 
 }  // namespace platform

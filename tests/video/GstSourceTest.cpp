@@ -167,14 +167,14 @@ TEST_F(GstSourceTest, FileLoopsAtItsOwnPace) {
 }
 
 TEST_F(GstSourceTest, MissingFileIsLostAndRetriedWithPauses) {
-    PipelineSpec spec;
-    spec.input = PipelineSpec::Input::File;
-    spec.location = "/nonexistent/changecam/clip.avi";
-    GstSource source(spec, spec.location, Clock());
+    PipelineSpec order;
+    order.input = PipelineSpec::Input::File;
+    order.location = "/nonexistent/changecam/clip.avi";
+    GstSource source(order, order.location, Clock());
     source.Start();
     SourceStatus status = SettledStatus(source);
     EXPECT_FALSE(status.live);
-    EXPECT_TRUE(Contains(status.problem, spec.location + ": ")) << status.problem;
+    EXPECT_TRUE(Contains(status.problem, order.location + ": ")) << status.problem;
     EXPECT_EQ(source.Latest(), nullptr);
     EXPECT_EQ(source.Reconnects(), 0);
     now += 999;
@@ -189,7 +189,7 @@ TEST_F(GstSourceTest, MissingFileIsLostAndRetriedWithPauses) {
     status = source.Status();
     EXPECT_FALSE(status.live);
     EXPECT_EQ(status.ms_since_last_frame, 4000);
-    EXPECT_TRUE(Contains(status.problem, spec.location + ": ")) << status.problem;
+    EXPECT_TRUE(Contains(status.problem, order.location + ": ")) << status.problem;
     now += 2000;
     source.Status();
     EXPECT_EQ(source.Reconnects(), 2);
@@ -220,10 +220,10 @@ TEST_F(GstSourceTest, CredentialsNeverShowInTexts) {
 TEST_F(GstSourceTest, HungCameraIsLostAfterThreeSecondsAndRetried) {
     const LoopbackPort hung(true);
     ASSERT_NE(hung.port(), 0);
-    PipelineSpec spec;
-    spec.input = PipelineSpec::Input::Url;
-    spec.location = "http://127.0.0.1:" + std::to_string(hung.port()) + "/video.mjpg";
-    GstSource source(spec, "Door camera", Clock());
+    PipelineSpec order;
+    order.input = PipelineSpec::Input::Url;
+    order.location = "http://127.0.0.1:" + std::to_string(hung.port()) + "/video.mjpg";
+    GstSource source(order, "Door camera", Clock());
     source.Start();
     now += 2999;
     SourceStatus status = source.Status();
