@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/BmpRle.h"
+#include "platform/graphics/LittleEndian.h"
 
 namespace platform::detail {
 namespace {
@@ -22,12 +23,8 @@ enum TCompression : std::uint32_t {
 
 [[noreturn]] void Refuse() { throw EInvalidGraphic(); }
 
-// Little-endian reads from a buffer whose length the caller has checked.
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(detail::Load16(p)); }
+std::uint32_t U32(const std::uint8_t* p) { return detail::Load32(p); }
 std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
 
 struct THeader {

@@ -4,22 +4,13 @@
 #include <functional>
 
 #include "platform/graphics/AtomicFile.h"
+#include "platform/graphics/LittleEndian.h"
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kHeadersBytes = 14 + 40;
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots an inch, what most writers put
-
-void Put16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    Put16(p, v);
-    Put16(p + 2, v >> 16);
-}
 
 bool SizeWritable(int width, int height) { return width > 0 && height > 0 && width <= 65535 && height <= 65535; }
 
@@ -35,16 +26,16 @@ std::vector<std::uint8_t> Encode(int width, int height, const std::function<cons
     std::uint8_t* p = file.data();
     p[0] = 'B';
     p[1] = 'M';
-    Put32(p + 2, static_cast<std::uint32_t>(file.size()));
-    Put32(p + 10, static_cast<std::uint32_t>(kHeadersBytes));
-    Put32(p + 14, 40);
-    Put32(p + 18, static_cast<std::uint32_t>(width));
-    Put32(p + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up rows
-    Put16(p + 26, 1);
-    Put16(p + 28, 24);
-    Put32(p + 34, static_cast<std::uint32_t>(pixel_bytes));
-    Put32(p + 38, kPixelsPerMetre);
-    Put32(p + 42, kPixelsPerMetre);
+    detail::Store32(p + 2, static_cast<std::uint32_t>(file.size()));
+    detail::Store32(p + 10, static_cast<std::uint32_t>(kHeadersBytes));
+    detail::Store32(p + 14, 40);
+    detail::Store32(p + 18, static_cast<std::uint32_t>(width));
+    detail::Store32(p + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up rows
+    detail::Store16(p + 26, 1);
+    detail::Store16(p + 28, 24);
+    detail::Store32(p + 34, static_cast<std::uint32_t>(pixel_bytes));
+    detail::Store32(p + 38, kPixelsPerMetre);
+    detail::Store32(p + 42, kPixelsPerMetre);
     for (int y = 0; y < height; ++y) {
         const auto file_row = static_cast<std::size_t>(height - 1 - y);
         std::memcpy(p + kHeadersBytes + file_row * stride, row(y), row_bytes);

@@ -4,27 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/graphics/LittleEndian.h"
+
 namespace platform::detail {
 namespace {
-
-std::uint32_t Load16(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8);
-}
-
-std::uint32_t Load32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void Store16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Store32(std::uint8_t* p, std::uint32_t v) {
-    Store16(p, v);
-    Store16(p + 2, v >> 16);
-}
 
 unsigned IndexAt(const std::uint8_t* row, int x, TPixelFormat format) {
     const auto ux = static_cast<unsigned>(x);
