@@ -146,10 +146,23 @@ write_gray_bmp() {
 }
 
 # start_program BINARY: runs it in the current folder; sets PROGRAM_PID and MAIN_WINDOW.
+# A program that could not reach the display is started again (twice at most): the display is
+# ours and answered a moment ago, so that is the test bed's hiccup; any other early end fails.
 start_program() {
-    "$1" >program.log 2>&1 &
-    PROGRAM_PID=$!
-    MAIN_WINDOW=$(wait_window '^Form1$' 30)
+    local attempt
+    for attempt in 1 2 3; do
+        "$1" >program.log 2>&1 &
+        PROGRAM_PID=$!
+        if MAIN_WINDOW=$(wait_program_window 30); then
+            break
+        fi
+        wait "$PROGRAM_PID" 2>/dev/null || true
+        if ! grep -q 'could not connect to display' program.log || [ "$attempt" -eq 3 ]; then
+            fail "the program ended before its window showed (see program.log)"
+        fi
+        note "the program could not reach display $DISPLAY (attempt $attempt); starting it again"
+        xdo getdisplaygeometry >/dev/null 2>&1 || true
+    done
     xdo windowmove "$MAIN_WINDOW" 0 0
     local start
     start=$(now)
@@ -159,6 +172,23 @@ start_program() {
     done
     # Let the first paint after the move land before anything is read from the screen.
     sleep 0.5
+}
+
+# wait_program_window SECONDS: the id of the main window once it shows; false at once when the
+# program ends before that.
+wait_program_window() {
+    local start id
+    start=$(now)
+    while before_deadline "$start" "$1"; do
+        id=$(find_window '^Form1$')
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    fail "no window titled Form1 within $1 s"
 }
 
 # wait_exit SECONDS: waits for the program to end; sets EXIT_STATUS, false on time-out.

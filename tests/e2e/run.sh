@@ -41,11 +41,13 @@ cd "$workdir"
 # A display of our own, so that no desktop or window manager of the caller gets in the way.
 # The server picks a free display number itself (-displayfd): no race with other servers
 # starting at the same time, which xvfb-run -a has. Still, the display is tried before use, and
-# a new server started when it does not answer.
+# a new server started when it does not answer. -noreset: by default the server resets when its
+# last client leaves (here the probe below), and refuses connections while it does, so the
+# program could start into a display that is not there for a moment.
 unset XAUTHORITY
 for attempt in 1 2 3; do
     rm -f "$workdir/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>>"$workdir/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$workdir/display" 2>>"$workdir/xvfb.log" &
     xvfb_pid=$!
     start=$(now)
     until [ -s "$workdir/display" ]; do
