@@ -29,7 +29,8 @@ find_window() { xdo search --onlyvisible --name "$1" 2>/dev/null | head -1 || tr
 
 count_windows() { xdo search --onlyvisible --name "$1" 2>/dev/null | wc -l || true; }
 
-# wait_window TITLE_REGEX SECONDS: prints the window id once it shows.
+# wait_window TITLE_REGEX SECONDS [PID]: prints the window id once it shows. With PID: false at
+# once when that process ends before the window shows.
 wait_window() {
     local start id
     start=$(now)
@@ -39,6 +40,7 @@ wait_window() {
             echo "$id"
             return 0
         fi
+        [ -z "${3:-}" ] || kill -0 "$3" 2>/dev/null || return 1
         sleep 0.05
     done
     fail "no window titled /$1/ within $2 s"
@@ -153,7 +155,7 @@ start_program() {
     for attempt in 1 2 3; do
         "$1" >program.log 2>&1 &
         PROGRAM_PID=$!
-        if MAIN_WINDOW=$(wait_program_window 30); then
+        if MAIN_WINDOW=$(wait_window '^Form1$' 30 "$PROGRAM_PID"); then
             break
         fi
         wait "$PROGRAM_PID" 2>/dev/null || true
@@ -172,23 +174,6 @@ start_program() {
     done
     # Let the first paint after the move land before anything is read from the screen.
     sleep 0.5
-}
-
-# wait_program_window SECONDS: the id of the main window once it shows; false at once when the
-# program ends before that.
-wait_program_window() {
-    local start id
-    start=$(now)
-    while before_deadline "$start" "$1"; do
-        id=$(find_window '^Form1$')
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    fail "no window titled Form1 within $1 s"
 }
 
 # wait_exit SECONDS: waits for the program to end; sets EXIT_STATUS, false on time-out.
