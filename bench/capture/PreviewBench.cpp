@@ -35,6 +35,8 @@ class Provider final : public SourceProvider {
 public:
     Provider(TimerHost& clock, bool gstreamer) : clock_(clock), gstreamer_(gstreamer) {}
     std::vector<SourceChoice> Cameras() override { return {}; }
+    bool CamerasListed() override { return true; }
+    void ListCameras(std::function<void()> listed) override { listed(); }
     std::unique_ptr<FrameSource> Make(const SourceChoice& choice, int scene) override {
         if (gstreamer_) return MakeTestPatternSource(320, 240, [this] { return clock_.NowMs(); });
         return MakeSource(choice, scene, [this] { return clock_.NowMs(); });

@@ -23,7 +23,7 @@ WindowHandle CaptureService::capCreateCaptureWindowA(const char* window_name, st
                                                      int width, int height, WindowHandle parent, int id) {
     QWidget* host = WidgetOf(windows_.Find(parent));
     if (!host || width <= 0 || height <= 0) return 0;
-    auto* window = new CaptureWindow(*this, window_name ? window_name : "", id == 0 ? 0 : 1, host);
+    auto* window = new CaptureWindow(*this, window_name ? window_name : "", id, host);
     window->setGeometry(x, y, width, height);
     if (style & WS_VISIBLE) {
         window->raise();
@@ -42,6 +42,21 @@ void CaptureService::DestroyCaptureWindow(WindowHandle handle) {
 CaptureWindow* CaptureService::Find(WindowHandle handle) const {
     const auto it = live_.find(handle);
     return it == live_.end() ? nullptr : it->second.data();
+}
+
+const SourceChoice* CaptureService::ChosenFor(int window_id) const {
+    const auto it = chosen_.find(window_id);
+    return it == chosen_.end() ? nullptr : &it->second;
+}
+
+void CaptureService::ListCameras() {
+    sources_.ListCameras([this] {
+        // A window may go while the list is made: look them up afresh.
+        const auto live = live_;
+        for (const auto& [handle, window] : live) {
+            if (window) window->CamerasListed();
+        }
+    });
 }
 
 std::vector<std::string> CaptureService::LocationsInUse(const CaptureWindow* except) const {

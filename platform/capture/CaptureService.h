@@ -1,6 +1,9 @@
 #pragma once
 // Our capture service: creates capture windows inside other windows and keeps track of them.
-// Driver 0 is the system's default video source; what stands behind it is chosen per window.
+// Driver 0 is the system's default video source; what stands behind it is chosen per window
+// id and kept for the run, as a capture driver keeps its settings: a window created again
+// with the same id shows the source chosen for the earlier one. Windows on the same camera,
+// URL or file share one running source.
 
 #include <QPointer>
 #include <cstdint>
@@ -10,6 +13,7 @@
 
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CaptureWindow.h"
+#include "platform/capture/SharedSources.h"
 #include "platform/capture/SourceProvider.h"
 #include "platform/capture/VideoSourceDialog.h"
 #include "platform/core/TimerHost.h"
@@ -20,7 +24,7 @@ namespace platform {
 class CaptureService {
 public:
     CaptureService(TimerHost& timers, WindowRegistry& windows, SourceProvider& sources, VideoSourceDialog& dialog)
-        : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog) {}
+        : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog), shared_(sources, timers) {}
     ~CaptureService();
     CaptureService(const CaptureService&) = delete;
     CaptureService& operator=(const CaptureService&) = delete;
@@ -38,6 +42,15 @@ public:
     // Locations of the sources of live windows other than `except`.
     std::vector<std::string> LocationsInUse(const CaptureWindow* except) const;
 
+    // The source last chosen in the dialog for windows of this id, if any.
+    const SourceChoice* ChosenFor(int window_id) const;
+    void Remember(int window_id, const SourceChoice& choice) { chosen_[window_id] = choice; }
+
+    // Lists the cameras in the background; windows waiting for the list to pick their default
+    // source get it when it arrives.
+    void ListCameras();
+
+    SharedSources& Shared() { return shared_; }
     TimerHost& Timers() { return timers_; }
     WindowRegistry& Windows() { return windows_; }
     SourceProvider& Sources() { return sources_; }
@@ -51,6 +64,8 @@ private:
     WindowRegistry& windows_;
     SourceProvider& sources_;
     VideoSourceDialog& dialog_;
+    SharedSources shared_;
+    std::map<int, SourceChoice> chosen_;
     std::map<WindowHandle, QPointer<CaptureWindow>> live_;
 };
 

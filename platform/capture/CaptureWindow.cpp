@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/capture/CaptureMessages.h"
+#include "platform/capture/CameraListWait.h"
 #include "platform/capture/CaptureService.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/video/DefaultChoice.h"
@@ -26,16 +27,16 @@ QImage ToScreenImage(const Frame& frame) {
 }
 }  // namespace
 
-CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, int scene_index, QWidget* parent)
-    : QWidget(parent), service_(service), window_name_(std::move(window_name)), scene_index_(scene_index),
-      handle_(service.Windows().Register(*this)) {
+CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, int window_id, QWidget* parent)
+    : QWidget(parent), service_(service), window_name_(std::move(window_name)), window_id_(window_id),
+      scene_index_(window_id == 0 ? 0 : 1), handle_(service.Windows().Register(*this)) {
     setObjectName(QString::fromStdString(window_name_));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CaptureWindow::~CaptureWindow() {
     if (preview_timer_) service_.Timers().Disarm(*preview_timer_);
-    if (source_) source_->Stop();
+    source_.reset();
     service_.Windows().Unregister(handle_);
     service_.Forget(handle_);
 }
@@ -66,45 +67,78 @@ LRESULT CaptureWindow::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam
 bool CaptureWindow::Connect(WPARAM driver_index) {
     if (driver_index != 0) return false;  // driver 0 is the only one there is
     if (Connected()) return true;
-    UseSource(DefaultChoice(service_.Sources().Cameras(), service_.LocationsInUse(this)));
+    connected_ = true;
+    if (const SourceChoice* chosen = service_.ChosenFor(window_id_)) {
+        UseSource(*chosen);
+    } else if (service_.Sources().CamerasListed()) {
+        UseDefaultSource();
+    } else {
+        awaiting_default_ = true;
+        service_.ListCameras();
+    }
     Rearm();
     return true;
 }
 
 bool CaptureWindow::Disconnect() {
     if (!Connected()) return false;
-    source_->Stop();
-    source_.reset();
+    connected_ = false;
+    awaiting_default_ = false;
+    source_.reset();  // lets the shared source go; its teardown does not wait here
     Rearm();
     return true;
 }
 
+void CaptureWindow::CamerasListed() {
+    if (Connected() && awaiting_default_) UseDefaultSource();
+}
+
+void CaptureWindow::UseDefaultSource() {
+    awaiting_default_ = false;
+    UseSource(DefaultChoice(service_.Sources().Cameras(), service_.LocationsInUse(this)));
+}
+
 void CaptureWindow::UseSource(const SourceChoice& choice) {
-    if (source_) source_->Stop();
     choice_ = choice;
-    source_ = service_.Sources().Make(choice, scene_index_);
-    source_->Start();
+    // Taken before the old one is let go, so that a choice of the same source keeps it running.
+    auto source = service_.Shared().Open(choice, scene_index_);
+    source->Start();
+    source_ = std::move(source);
+    frame_buffer_.reset();
 }
 
 bool CaptureWindow::ShowSourceDialog() {
     if (!Connected()) return false;
+    if (awaiting_default_) {
+        WaitForCameraList([this] { return service_.Sources().CamerasListed(); });
+        // The window may have been disconnected meanwhile.
+        if (!Connected()) return false;
+        if (awaiting_default_) UseDefaultSource();
+    }
     const auto chosen = service_.Dialog().Ask(window_name_, choice_, service_.Sources().Cameras(), this);
     // The window may have been disconnected while the dialog was open.
-    if (chosen && Connected()) UseSource(*chosen);
+    if (chosen && Connected()) {
+        service_.Remember(window_id_, *chosen);
+        UseSource(*chosen);
+    }
+    // Cameras plugged in meanwhile are offered next time.
+    service_.ListCameras();
     return true;
 }
 
 bool CaptureWindow::Grab() {
-    if (!Connected()) return false;
+    // A failed grab leaves nothing to save: the snapshot file keeps what it has.
+    frame_buffer_.reset();
+    if (!Connected() || !source_) return false;
     auto frame = source_->Latest();
-    // A lost source hands out its last frame; a grab then changes nothing.
+    // A lost source hands out its last frame; a grab then takes nothing.
     if (!frame || !source_->Status().live) return false;
     frame_buffer_ = std::move(frame);
     return true;
 }
 
 bool CaptureWindow::Save(const char* file_name) {
-    if (!file_name || !frame_buffer_) return false;
+    if (!file_name || !frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return false;
     const Frame& f = *frame_buffer_;
     return WriteBmp24File(file_name, f.width, f.height, f.bgr.data(), static_cast<std::size_t>(f.width) * 3);
 }
@@ -135,7 +169,7 @@ void CaptureWindow::PreviewTick() {
     SourceStatus status = source_->Status();
     const bool new_frame = frame && (!shown_ || frame->sequence != shown_->sequence || frame.get() != shown_.get());
     // While lost the mark's seconds count up; repaint when they change.
-    const bool mark_changed = status.live != shown_status_.live ||
+    const bool mark_changed = status.live != shown_status_.live || status.problem != shown_status_.problem ||
                               (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000);
     if (!new_frame && !mark_changed) return;
     if (new_frame) {
@@ -152,13 +186,23 @@ void CaptureWindow::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
     }
     if (!shown_image_.isNull()) painter.drawImage(0, 0, shown_image_);
-    if (preview_on_ && Connected() && !shown_status_.live) {
+    if (preview_on_ && Connected() && !shown_status_.live && source_) {
         const QString mark = QStringLiteral("no signal  %1 s").arg(shown_status_.ms_since_last_frame / 1000);
         painter.setPen(Qt::red);
         QFont font = painter.font();
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(rect().adjusted(6, 6, -6, -6), Qt::AlignLeft | Qt::AlignTop, mark);
+        // The panel shows only the top-left part of the window: keep the text within it.
+        const QRect visible = visibleRegion().boundingRect().intersected(rect()).adjusted(6, 6, -6, -6);
+        painter.drawText(visible, Qt::AlignLeft | Qt::AlignTop, mark);
+        // Why, in words a user can act on (already free of any password).
+        if (!shown_status_.problem.empty()) {
+            font.setBold(false);
+            painter.setFont(font);
+            const int line = painter.fontMetrics().height();
+            painter.drawText(visible.adjusted(0, line + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             QString::fromStdString(shown_status_.problem));
+        }
     }
 }
 

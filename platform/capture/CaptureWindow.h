@@ -1,6 +1,7 @@
 #pragma once
 // One capture window: a child window that shows a live preview of its source and answers the
-// capture messages synchronously. Answers are TRUE (1) or FALSE (0).
+// capture messages synchronously. Answers are TRUE (1) or FALSE (0). No message waits for a
+// camera or a network: sources start, stop and are listed in the background.
 
 #include <QImage>
 #include <QWidget>
@@ -19,19 +20,22 @@ class CaptureService;
 
 class CaptureWindow final : public QWidget, public Window {
 public:
-    CaptureWindow(CaptureService& service, std::string window_name, int scene_index, QWidget* parent);
+    // Window id 0 shows the first test scene, any other the second.
+    CaptureWindow(CaptureService& service, std::string window_name, int window_id, QWidget* parent);
     ~CaptureWindow() override;
 
     LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
 
     WindowHandle Handle() const { return handle_; }
     const std::string& WindowName() const { return window_name_; }
-    bool Connected() const { return source_ != nullptr; }
+    bool Connected() const { return connected_; }
     bool Previewing() const { return preview_on_; }
     std::uint32_t PreviewRateMs() const { return preview_rate_ms_; }
     const SourceChoice& Choice() const { return choice_; }
     // The frame that a grab put in the frame buffer, if any.
     std::shared_ptr<const Frame> FrameBuffer() const { return frame_buffer_; }
+    // The service has a fresh list of cameras: a window still waiting for it picks its source.
+    void CamerasListed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,11 +51,16 @@ private:
     void Rearm();
     void PreviewTick();
     void UseSource(const SourceChoice& choice);
+    void UseDefaultSource();
 
     CaptureService& service_;
     std::string window_name_;
+    int window_id_;
     int scene_index_;
     WindowHandle handle_;
+    bool connected_ = false;
+    // Connected before the cameras were listed: the default source is picked once they are.
+    bool awaiting_default_ = false;
     SourceChoice choice_;
     std::unique_ptr<FrameSource> source_;
     std::shared_ptr<const Frame> frame_buffer_;

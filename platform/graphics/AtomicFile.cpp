@@ -32,18 +32,6 @@ std::string TemporaryNameFor(const std::string& file_name) {
     return file_name + suffix;
 }
 
-// The folder's entry for the new name reaches the disk; failure here is not worth failing
-// the write over, since the content itself is already safe.
-void SyncFolderOf(const std::string& file_name) {
-    const auto slash = file_name.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : file_name.substr(0, slash == 0 ? 1 : slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& file_name, const std::uint8_t* data, std::size_t size) {
@@ -59,13 +47,12 @@ bool ReplaceFileAtomically(const std::string& file_name, const std::uint8_t* dat
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, data, size);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), file_name.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncFolderOf(file_name);
     return true;
 }
 

@@ -205,10 +205,11 @@ void RunWorker(PipelineSpec order, std::shared_ptr<GstSource::Shared> shared) {
 }  // namespace
 
 GstSource::GstSource(PipelineSpec order, std::string description,
-                     std::function<std::int64_t()> now_ms)
+                     std::function<std::int64_t()> now_ms, ThreadReaper* reaper)
     : order_(std::move(order)),
       description_(RedactText(description, order_.location)),
       now_ms_(std::move(now_ms)),
+      reaper_(reaper),
       shared_(std::make_shared<Shared>(order_.location)) {}
 
 GstSource::~GstSource() { Stop(); }
@@ -216,12 +217,12 @@ GstSource::~GstSource() { Stop(); }
 void GstSource::Start() {
     if (running_) return;
     EnsureGstInitialized();
+    // A worker of an earlier run may still be tearing down with the state it was given; this
+    // run gets state of its own, so that nothing tells the old one to go on.
+    shared_ = std::make_shared<Shared>(order_.location);
     {
         const std::lock_guard lock(shared_->m);
-        shared_->stop = false;
-        shared_->rewind = false;
         shared_->want_running = true;
-        shared_->failure.clear();
         ++shared_->generation;
     }
     watch_.Begin(now_ms_());
@@ -237,7 +238,11 @@ void GstSource::Stop() {
         ++shared_->generation;
     }
     shared_->wake.notify_one();
-    worker_.join();
+    if (reaper_ != nullptr) {
+        reaper_->Adopt(std::move(worker_));
+    } else {
+        worker_.join();
+    }
     running_ = false;
 }
 

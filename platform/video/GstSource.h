@@ -11,6 +11,7 @@
 
 #include "platform/video/FrameSource.h"
 #include "platform/video/LinkWatch.h"
+#include "platform/video/ThreadReaper.h"
 
 namespace platform {
 
@@ -31,7 +32,10 @@ struct PipelineSpec {
 class GstSource final : public FrameSource {
 public:
     // description is shown as is after redaction; now_ms is read on the caller's thread only.
-    GstSource(PipelineSpec order, std::string description, std::function<std::int64_t()> now_ms);
+    // With a reaper, Stop() and the destructor hand the pipeline's teardown to it and return at
+    // once; without one they wait for the teardown (tests, tools).
+    GstSource(PipelineSpec order, std::string description, std::function<std::int64_t()> now_ms,
+              ThreadReaper* reaper = nullptr);
     ~GstSource() override;
     GstSource(const GstSource&) = delete;
     GstSource& operator=(const GstSource&) = delete;
@@ -53,6 +57,7 @@ private:
     PipelineSpec order_;
     std::string description_;
     std::function<std::int64_t()> now_ms_;
+    ThreadReaper* reaper_;
     std::shared_ptr<Shared> shared_;
     std::thread worker_;
     LinkWatch watch_;

@@ -10,7 +10,8 @@
 namespace platform {
 
 std::unique_ptr<FrameSource> MakeSource(const SourceChoice& choice, int scene_index,
-                                        std::function<std::int64_t()> now_ms) {
+                                        std::function<std::int64_t()> now_ms,
+                                        ThreadReaper* reaper) {
     int width = choice.width;
     int height = choice.height;
     if (width < 1 || height < 1) {
@@ -36,7 +37,8 @@ std::unique_ptr<FrameSource> MakeSource(const SourceChoice& choice, int scene_in
     }
     std::string description = choice.label.empty() ? choice.location : choice.label;
     description = RedactText(description, choice.location);
-    return std::make_unique<GstSource>(std::move(order), std::move(description), std::move(now_ms));
+    return std::make_unique<GstSource>(std::move(order), std::move(description), std::move(now_ms),
+                                       reaper);
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/capture/CaptureService.h"
@@ -21,6 +23,8 @@ using namespace platform;
 class PatternProvider final : public SourceProvider {
 public:
     std::vector<SourceChoice> Cameras() override { return {}; }
+    bool CamerasListed() override { return true; }
+    void ListCameras(std::function<void()> listed) override { listed(); }
     std::unique_ptr<FrameSource> Make(const SourceChoice&, int) override {
         return MakeTestPatternSource(320, 240, [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -67,11 +71,20 @@ TEST(GstCapture, AGrabbedFrameIsSavedAsAValidSnapshot) {
     EXPECT_EQ(snapshot.Height(), 240);
     EXPECT_EQ(snapshot.PixelFormat(), TPixelFormat::pf24bit);
 
-    // Disconnected, the window grabs nothing and the file stays as it was.
-    const auto size = std::filesystem::file_size(file);
+    // Disconnected, the window grabs nothing, and a save after that failed grab writes
+    // nothing: the file keeps its bytes and its time.
+    const auto read_all = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string written = read_all();
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(file, long_ago);
     EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_DISCONNECT, 0, 0), 1);
     EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0), 0);
-    EXPECT_EQ(std::filesystem::file_size(file), size);
+    EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_FILE_SAVEDIBA, 0, reinterpret_cast<LPARAM>(file.c_str())), 0);
+    EXPECT_EQ(read_all(), written);
+    EXPECT_EQ(std::filesystem::last_write_time(file), long_ago);
     std::filesystem::remove_all(dir);
 }
 

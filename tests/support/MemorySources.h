@@ -43,6 +43,12 @@ class MemorySourceProvider final : public platform::SourceProvider {
 public:
     explicit MemorySourceProvider(platform::TimerHost& clock) : clock_(clock) {}
     std::vector<platform::SourceChoice> Cameras() override { return cameras; }
+    // Listed at once: the in-memory list is there from the start.
+    bool CamerasListed() override { return true; }
+    void ListCameras(std::function<void()> listed) override {
+        ++listings;
+        if (listed) listed();
+    }
     std::unique_ptr<platform::FrameSource> Make(const platform::SourceChoice& choice, int scene_index) override {
         made.push_back(choice);
         return std::make_unique<MemorySource>(picture, scene_index, clock_, live);
@@ -52,6 +58,7 @@ public:
     Picture picture = [](int scene, std::int64_t) { return StillPicture(scene); };
     bool live = true;  // false: every source is lost
     std::vector<platform::SourceChoice> made;
+    int listings = 0;
 
 private:
     platform::TimerHost& clock_;
@@ -59,9 +66,10 @@ private:
 
 class ScriptedSourceDialog final : public platform::VideoSourceDialog {
 public:
-    std::optional<platform::SourceChoice> Ask(const std::string& window_name, const platform::SourceChoice&,
+    std::optional<platform::SourceChoice> Ask(const std::string& window_name, const platform::SourceChoice& current,
                                               const std::vector<platform::SourceChoice>&, QWidget*) override {
         asked.push_back(window_name);
+        shown.push_back(current);
         if (while_open) {
             auto open = while_open;
             open();
@@ -72,6 +80,7 @@ public:
     std::optional<platform::SourceChoice> answer;
     std::function<void()> while_open;
     std::vector<std::string> asked;
+    std::vector<platform::SourceChoice> shown;  // the source each opening started from
 };
 
 }  // namespace testing_support

@@ -1,0 +1,57 @@
+#include "platform/capture/CameraListWait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+// Holds off the user's input while a capture message waits: the handler that sent it is still
+// running, and a click now would start another handler in the middle of it.
+class InputHold final : public QObject {
+public:
+    InputHold() { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::Close:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
+void WaitForCameraList(const std::function<bool()>& listed) {
+    if (listed()) return;
+    const InputHold hold;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (listed() || waited.elapsed() >= kCameraListWaitMs) loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace platform
