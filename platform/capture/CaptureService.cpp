@@ -29,7 +29,6 @@ WindowHandle CaptureService::capCreateCaptureWindowA(const char* window_name, st
         window->raise();
         window->show();
     }
-    live_[window->Handle()] = window;
     return window->Handle();
 }
 

@@ -56,7 +56,8 @@ public:
     SourceProvider& Sources() { return sources_; }
     VideoSourceDialog& Dialog() { return dialog_; }
 
-    // Called by a capture window that goes away.
+    // Called by a capture window as it comes and as it goes.
+    void Track(CaptureWindow& window) { live_[window.Handle()] = &window; }
     void Forget(WindowHandle handle) { live_.erase(handle); }
 
 private:

@@ -32,6 +32,7 @@ CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, i
       scene_index_(window_id == 0 ? 0 : 1), handle_(service.Windows().Register(*this)) {
     setObjectName(QString::fromStdString(window_name_));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    service_.Track(*this);
 }
 
 CaptureWindow::~CaptureWindow() {

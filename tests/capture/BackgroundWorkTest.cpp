@@ -1,0 +1,124 @@
+// What may take a while happens off the window's thread: a source's teardown is waited for by
+// a reaper, the camera list is made on a thread of its own, and a window that connects before
+// the list is there picks its source when it arrives.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <chrono>
+#include <future>
+
+#include "platform/capture/CameraCatalog.h"
+#include "platform/capture/CaptureService.h"
+#include "platform/capture/KeepSourceDialog.h"
+#include "platform/core/VirtualTimerHost.h"
+#include "platform/video/ThreadReaper.h"
+#include "tests/support/MemorySources.h"
+
+namespace {
+
+using namespace platform;
+
+// Runs the event loop until `done` holds, for at most five seconds.
+bool SpinUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+TEST(ThreadReaper, TakesAThreadThatIsStillFinishingWithoutWaitingForIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    {
+        ThreadReaper reaper;
+        // Bounded, so that a reaper that waited here fails the test instead of hanging it.
+        std::thread slow([released] { released.wait_for(std::chrono::seconds(3)); });
+        reaper.Adopt(std::move(slow));  // returns while the thread still runs
+        EXPECT_EQ(reaper.Pending(), 1);
+        release.set_value();
+        QElapsedTimer waited;
+        waited.start();
+        while (reaper.Pending() > 0 && waited.elapsed() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(reaper.Pending(), 0);
+        std::thread quick([] {});
+        reaper.Adopt(std::move(quick));
+    }  // the destructor joins what is left
+}
+
+TEST(CameraCatalog, ListsOnAThreadOfItsOwnAndTellsTheWindowsThreadWhenDone) {
+    std::promise<void> go;
+    std::shared_future<void> may_list = go.get_future().share();
+    std::thread::id listed_on;
+    CameraCatalog catalog([&] {
+        listed_on = std::this_thread::get_id();
+        may_list.wait_for(std::chrono::seconds(3));
+        SourceChoice camera;
+        camera.kind = SourceChoice::Kind::Camera;
+        camera.location = "/dev/v4l/by-id/usb-Cam-video-index0";
+        return std::vector<SourceChoice>{camera};
+    });
+    EXPECT_FALSE(catalog.Listed());
+    int told = 0;
+    std::thread::id told_on;
+    catalog.Refresh([&] {
+        ++told;
+        told_on = std::this_thread::get_id();
+    });
+    catalog.Refresh([&] { ++told; });  // joins the listing that runs
+    // Refresh returned while the listing is held up.
+    EXPECT_FALSE(catalog.Listed());
+    EXPECT_TRUE(catalog.Cameras().empty());
+    go.set_value();
+    ASSERT_TRUE(SpinUntil([&] { return told == 2; }));
+    EXPECT_TRUE(catalog.Listed());
+    ASSERT_EQ(catalog.Cameras().size(), 1u);
+    EXPECT_EQ(told_on, std::this_thread::get_id());
+    EXPECT_NE(listed_on, std::this_thread::get_id());
+}
+
+// A provider whose camera list arrives only when the test says so.
+class SlowList final : public SourceProvider {
+public:
+    explicit SlowList(TimerHost& clock) : memory_(clock) {}
+    std::vector<SourceChoice> Cameras() override { return listed_ ? memory_.cameras : std::vector<SourceChoice>{}; }
+    bool CamerasListed() override { return listed_; }
+    void ListCameras(std::function<void()> listed) override { waiting_.push_back(std::move(listed)); }
+    std::unique_ptr<FrameSource> Make(const SourceChoice& choice, int scene) override { return memory_.Make(choice, scene); }
+
+    void Finish() {
+        listed_ = true;
+        for (auto& listed : waiting_) listed();
+        waiting_.clear();
+    }
+    testing_support::MemorySourceProvider& Memory() { return memory_; }
+
+private:
+    testing_support::MemorySourceProvider memory_;
+    bool listed_ = false;
+    std::vector<std::function<void()>> waiting_;
+};
+
+TEST(CaptureWindowSource, AWindowConnectedBeforeTheCamerasAreListedPicksItsSourceWhenTheyAre) {
+    VirtualTimerHost timers;
+    WindowRegistry windows;
+    SlowList sources(timers);
+    sources.Memory().cameras = {SourceChoice{SourceChoice::Kind::Camera, "/dev/v4l/by-id/usb-Cam-video-index0", "Cam", 320, 240}};
+    KeepSourceDialog dialog;
+    CaptureService capture(timers, windows, sources, dialog);
+    QWidget panel;
+    CaptureWindow window(capture, "My Capture Window", 0, &panel);
+
+    ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_CONNECT, 0, 0), 1);
+    EXPECT_TRUE(window.Connected());
+    EXPECT_TRUE(sources.Memory().made.empty());  // nothing opened while the list is not there
+    EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0), 0);
+
+    sources.Finish();
+    ASSERT_EQ(sources.Memory().made.size(), 1u);
+    EXPECT_EQ(window.Choice().kind, SourceChoice::Kind::Camera);
+    EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0), 1);
+}
+
+}  // namespace
