@@ -18,7 +18,7 @@ SourceChoice DefaultChoice(const std::vector<SourceChoice>& cameras,
                                      camera.location) != locations_in_use.end();
         if (!taken) return camera;
     }
-    // Two windows on one camera still beat a made-up picture.
+    // Both windows on the one camera, which they share, beat a made-up picture.
     if (!cameras.empty()) return cameras.front();
     return TestSceneChoice();
 }

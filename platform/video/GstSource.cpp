@@ -172,6 +172,8 @@ bool Rewind(GstElement* pipeline) {
 // Owns the pipeline: building and tearing down can take a while (opening a device, closing
 // a network connection), so they happen here and never on the caller's thread.
 void RunWorker(PipelineSpec order, std::shared_ptr<GstSource::Shared> shared) {
+    // On a fresh machine the first start scans every plugin, which takes seconds.
+    EnsureGstInitialized();
     PipelinePtr pipeline;
     std::uint64_t built_generation = 0;
     std::unique_lock lock(shared->m);
@@ -216,7 +218,6 @@ GstSource::~GstSource() { Stop(); }
 
 void GstSource::Start() {
     if (running_) return;
-    EnsureGstInitialized();
     // A worker of an earlier run may still be tearing down with the state it was given; this
     // run gets state of its own, so that nothing tells the old one to go on.
     shared_ = std::make_shared<Shared>(order_.location);
