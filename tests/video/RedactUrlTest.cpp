@@ -122,6 +122,18 @@ TEST(RedactUrl, ComposedCredentialsComeBackAsTheyWere) {
     }
 }
 
+TEST(RedactUrl, EveryByteSurvivesTheWayThroughAUrl) {
+    for (int value = 0; value < 256; ++value) {
+        const char c = static_cast<char>(value);
+        const std::string user = std::string(1, c) + "u" + c;
+        const std::string password = std::string(1, c) + "p" + c;
+        const UrlCredentials parts = SplitUrlCredentials(ComposeUrl("rtsp://127.0.0.1/s?a=b@c", user, password));
+        EXPECT_EQ(parts.user, user) << "byte " << value;
+        EXPECT_EQ(parts.password, password) << "byte " << value;
+        EXPECT_EQ(parts.url, "rtsp://127.0.0.1/s?a=b@c") << "byte " << value;
+    }
+}
+
 TEST(RedactUrl, ComposeEscapesWhatWouldEndTheUserInformation) {
     EXPECT_EQ(ComposeUrl("rtsp://127.0.0.1/", "a b", "p@ss/1:2?#%"),
               "rtsp://a%20b:p%40ss%2F1%3A2%3F%23%25@127.0.0.1/");
