@@ -239,6 +239,9 @@ TEST(VideoSourceDialog, CredentialsPastedIntoTheUrlMoveAtOnce) {
     const PasteRow rows[] = {
         {__LINE__, "", "", "rtsp://cam:s3cr3t@127.0.0.1/live", "rtsp://127.0.0.1/live", "cam", "s3cr3t"},
         {__LINE__, kept, "", "http://other:n3w%2Fpw@127.0.0.1/x?y=a@b", "http://127.0.0.1/x?y=a@b", "other", "n3w/pw"},
+        {__LINE__, "", "", "rtsp://admin:1234%2F5@127.0.0.1:8554/live?to=a@b", "rtsp://127.0.0.1:8554/live?to=a@b", "admin", "1234/5"},
+        // Read as RFC 3986 has it, this is host "admin", port 1234: no credentials to move.
+        {__LINE__, "", "", "rtsp://admin:1234/5@127.0.0.1/", "rtsp://admin:1234/5@127.0.0.1/", "", ""},
         {__LINE__, kept, "rtsp://127.0.0.1:8554/old", "rtsp://u:a1b2c3@127.0.0.1:8554/new", "rtsp://127.0.0.1:8554/new", "u", "a1b2c3"},
         // A redacted label copied back carries the mask, not a password: the kept one stays.
         {__LINE__, kept, "", "rtsp://admin:***@127.0.0.1:8554/new", "rtsp://127.0.0.1:8554/new", "admin", "k3pt/pw"},
@@ -260,9 +263,11 @@ TEST(VideoSourceDialog, CredentialsPastedIntoTheUrlMoveAtOnce) {
             QTest::keyClick(fields.url, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(fields.url->text().toStdString(), row.url);
             EXPECT_EQ(fields.user->text().toStdString(), row.user);
-            // Undo must not bring the password back into the URL.
-            QTest::keyClick(fields.url, Qt::Key_Z, Qt::ControlModifier);
-            EXPECT_EQ(fields.url->text().toStdString(), row.url);
+            if (row.url != row.pasted) {
+                // Undo must not bring the moved credentials back into the URL.
+                QTest::keyClick(fields.url, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(fields.url->text().toStdString(), row.url);
+            }
             QApplication::clipboard()->clear();
             ClickOk(dialog);
         });
