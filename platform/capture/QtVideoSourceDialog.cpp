@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "platform/capture/UrlCredentialFields.h"
 #include "platform/video/DefaultChoice.h"
 #include "platform/video/RedactUrl.h"
 
@@ -38,13 +39,8 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     source->addItem(QStringLiteral("Video file (played in a loop)"), QVariantList{kFile, 0});
     source->addItem(QStringLiteral("Built-in test scene"), QVariantList{kTestScene, 0});
 
-    // The URL field never shows a stored password: it shows the masked form, and an
-    // unchanged masked text means "the URL as it was".
     const bool current_is_url = current.kind == SourceChoice::Kind::Url;
-    const QString shown_url = current_is_url ? Q(RedactUrl(current.location)) : QString();
-    auto* url = new QLineEdit(shown_url, &dialog);
-    url->setObjectName(QStringLiteral("Url"));
-    url->setPlaceholderText(QStringLiteral("rtsp://user:password@camera/stream"));
+    auto* network = new UrlCredentialFields(&dialog, current_is_url ? current.location : std::string());
 
     auto* file = new QLineEdit(current.kind == SourceChoice::Kind::File ? Q(current.location) : QString(), &dialog);
     file->setObjectName(QStringLiteral("File"));
@@ -72,7 +68,9 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
 
     auto* form = new QFormLayout(&dialog);
     form->addRow(QStringLiteral("Source:"), source);
-    form->addRow(QStringLiteral("URL:"), url);
+    form->addRow(QStringLiteral("URL:"), network->Url());
+    form->addRow(QStringLiteral("User:"), network->User());
+    form->addRow(QStringLiteral("Password:"), network->Password());
     form->addRow(QStringLiteral("File:"), file_row);
     form->addRow(QStringLiteral("Width:"), width);
     form->addRow(QStringLiteral("Height:"), height);
@@ -99,11 +97,10 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
             chosen = cameras[static_cast<std::size_t>(entry[1].toInt())];
             break;
         case kUrl: {
-            if (url->text().trimmed().isEmpty()) return std::nullopt;
+            chosen.location = network->Location();
+            if (network->Url()->text().trimmed().isEmpty()) return std::nullopt;
             chosen.kind = SourceChoice::Kind::Url;
-            const bool unchanged = current_is_url && url->text() == shown_url;
-            chosen.location = unchanged ? current.location : url->text().trimmed().toStdString();
-            chosen.label = RedactUrl(chosen.location);
+            chosen.label = RedactLocation(chosen.location);
             break;
         }
         case kFile:

@@ -1,67 +1,81 @@
 #include "platform/video/RedactUrl.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstddef>
-#include <string_view>
+#include <optional>
 #include <utility>
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kMask = "***";
+using Span = std::pair<std::size_t, std::size_t>;  // [first, last)
 
-using Span = std::pair<std::size_t, std::size_t>;  // [first, last) of a password
+constexpr std::string_view kSchemeEnd = "://";
 
 bool EndsToken(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '"' || c == '\'' ||
            c == '<' || c == '>';
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The user information of the URL whose authority starts at `start` (just past "://") and
+// which cannot reach past `limit`: [start, the last "@" of the authority), or nothing.
+std::optional<Span> UserInfo(std::string_view text, std::size_t start, std::size_t limit) {
+    const std::string_view rest = text.substr(start, limit - start);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string_view::npos) return std::nullopt;
+    return Span{start, start + at};
 }
 
-// Where the user information of the URL starting at `start` (just past "://") ends, or npos.
-std::size_t UserInfoEnd(std::string_view text, std::size_t start, std::size_t token_end) {
-    const std::string_view token = text.substr(start, token_end - start);
-    const std::size_t authority_len = std::min(token.find_first_of("/?#"), token.size());
-    const std::size_t at = token.substr(0, authority_len).rfind('@');
-    if (at != std::string_view::npos) return start + at;
-    // People paste passwords with an unescaped '/' in them; read "user:pa/ss@host" as
-    // credentials too, unless what follows the ':' is a port ("host:8080/x?to=a@b").
-    const std::size_t late_at = token.rfind('@');
-    const std::size_t colon = token.find(':');
-    if (late_at == std::string_view::npos || colon == std::string_view::npos) {
-        return std::string_view::npos;
-    }
-    if (colon > authority_len || colon > late_at) return std::string_view::npos;
-    if (AllDigits(token.substr(colon + 1, authority_len - colon - 1))) {
-        return std::string_view::npos;
-    }
-    return start + late_at;
+// The password inside user information [first, last), or nothing when there is no ":" or
+// nothing after it.
+std::optional<Span> PasswordIn(std::string_view text, Span info) {
+    const std::size_t colon = text.substr(info.first, info.second - info.first).find(':');
+    if (colon == std::string_view::npos || info.first + colon + 1 == info.second) return std::nullopt;
+    return Span{info.first + colon + 1, info.second};
 }
 
+// Every URL in free text ends where its token ends; a URL quoted inside another one's path or
+// query is looked at as well.
 std::vector<Span> PasswordSpans(std::string_view text) {
     std::vector<Span> spans;
     std::size_t pos = 0;
     while (true) {
-        const std::size_t scheme_end = text.find("://", pos);
+        const std::size_t scheme_end = text.find(kSchemeEnd, pos);
         if (scheme_end == std::string_view::npos) break;
-        const std::size_t start = scheme_end + 3;
+        const std::size_t start = scheme_end + kSchemeEnd.size();
         std::size_t token_end = start;
         while (token_end < text.size() && !EndsToken(text[token_end])) ++token_end;
-        const std::size_t info_end = UserInfoEnd(text, start, token_end);
-        if (info_end != std::string_view::npos) {
-            const std::size_t colon = text.substr(start, info_end - start).find(':');
-            if (colon != std::string_view::npos && start + colon + 1 < info_end) {
-                spans.emplace_back(start + colon + 1, info_end);
-            }
+        if (const auto info = UserInfo(text, start, token_end)) {
+            if (const auto password = PasswordIn(text, *info)) spans.push_back(*password);
         }
-        pos = token_end;
+        pos = start;
     }
     return spans;
+}
+
+// Where the authority of a single URL starts: just past "scheme://", with a scheme as RFC 3986
+// spells it, or nothing.
+std::optional<std::size_t> AuthorityStart(std::string_view url) {
+    const std::size_t scheme_end = url.find(kSchemeEnd);
+    if (scheme_end == std::string_view::npos || scheme_end == 0 || !IsAlpha(url[0])) return std::nullopt;
+    for (std::size_t i = 1; i < scheme_end; ++i) {
+        const char c = url[i];
+        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    }
+    return scheme_end + kSchemeEnd.size();
+}
+
+// The password of a single URL, as written there.
+std::optional<Span> LocationPassword(std::string_view location) {
+    const auto start = AuthorityStart(location);
+    if (!start) return std::nullopt;
+    const auto info = UserInfo(location, *start, location.size());
+    if (!info) return std::nullopt;
+    return PasswordIn(location, *info);
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& secret) {
@@ -72,7 +86,7 @@ std::string ReplaceAll(const std::string& text, const std::string& secret) {
         const std::size_t hit = text.find(secret, pos);
         if (hit == std::string::npos) break;
         out.append(text, pos, hit - pos);
-        out.append(kMask);
+        out.append(kPasswordMask);
         pos = hit + secret.size();
     }
     out.append(text, pos, std::string::npos);
@@ -86,6 +100,25 @@ int HexValue(char c) {
     return -1;
 }
 
+// Everything but RFC 3986's unreserved characters is escaped: ":" would end the user, "@" the
+// user information, "/", "?" and "#" the authority, "%" would start an escape.
+std::string PercentEncode(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (IsAlpha(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(c);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        out.push_back('%');
+        out.push_back(kHex[byte >> 4U]);
+        out.push_back(kHex[byte & 0x0FU]);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string RedactUrl(const std::string& text) {
@@ -93,11 +126,17 @@ std::string RedactUrl(const std::string& text) {
     std::size_t pos = 0;
     for (const Span& span : PasswordSpans(text)) {
         out.append(text, pos, span.first - pos);
-        out.append(kMask);
+        out.append(kPasswordMask);
         pos = span.second;
     }
     out.append(text, pos, std::string::npos);
     return out;
+}
+
+std::string RedactLocation(const std::string& location) {
+    const auto password = LocationPassword(location);
+    if (!password) return location;
+    return location.substr(0, password->first) + std::string(kPasswordMask) + location.substr(password->second);
 }
 
 std::vector<std::string> UrlPasswords(const std::string& text) {
@@ -109,8 +148,13 @@ std::vector<std::string> UrlPasswords(const std::string& text) {
 }
 
 std::string RedactText(const std::string& text, const std::string& location) {
+    std::vector<std::string> secrets = UrlPasswords(location);
+    // The location is one URL: its password may hold what would end a token of free text.
+    if (const auto password = LocationPassword(location)) {
+        secrets.push_back(location.substr(password->first, password->second - password->first));
+    }
     std::string out = RedactUrl(text);
-    for (const std::string& password : UrlPasswords(location)) {
+    for (const std::string& password : secrets) {
         out = ReplaceAll(out, password);
         out = ReplaceAll(out, PercentDecode(password));
     }
@@ -120,20 +164,26 @@ std::string RedactText(const std::string& text, const std::string& location) {
 UrlCredentials SplitUrlCredentials(const std::string& url) {
     UrlCredentials parts;
     parts.url = url;
-    const std::size_t scheme_end = url.find("://");
-    if (scheme_end == std::string::npos) return parts;
-    const std::size_t start = scheme_end + 3;
-    std::size_t token_end = start;
-    while (token_end < url.size() && !EndsToken(url[token_end])) ++token_end;
-    const std::size_t info_end = UserInfoEnd(url, start, token_end);
-    if (info_end == std::string_view::npos) return parts;
-    const std::string info = url.substr(start, info_end - start);
-    const std::size_t colon = info.find(':');
+    const auto start = AuthorityStart(url);
+    if (!start) return parts;
+    const auto info = UserInfo(url, *start, url.size());
+    if (!info) return parts;
+    const std::string_view text = std::string_view(url).substr(info->first, info->second - info->first);
+    const std::size_t colon = text.find(':');
     parts.present = true;
-    parts.user = PercentDecode(info.substr(0, colon));
-    if (colon != std::string::npos) parts.password = PercentDecode(info.substr(colon + 1));
-    parts.url = url.substr(0, start) + url.substr(info_end + 1);
+    parts.user = PercentDecode(std::string(text.substr(0, colon)));
+    if (colon != std::string_view::npos) parts.password = PercentDecode(std::string(text.substr(colon + 1)));
+    parts.url = url.substr(0, info->first) + url.substr(info->second + 1);
     return parts;
+}
+
+std::string ComposeUrl(const std::string& url, const std::string& user, const std::string& password) {
+    const std::string bare = SplitUrlCredentials(url).url;
+    const auto start = AuthorityStart(bare);
+    if (!start || (user.empty() && password.empty())) return bare;
+    std::string info = PercentEncode(user);
+    if (!password.empty()) info += ":" + PercentEncode(password);
+    return bare.substr(0, *start) + info + "@" + bare.substr(*start);
 }
 
 std::string PercentDecode(const std::string& text) {

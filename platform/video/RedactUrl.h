@@ -1,15 +1,27 @@
 #pragma once
 // Camera URLs may carry a user name and password. Every text a source shows (descriptions,
 // problem texts) passes through these so the password never appears in clear.
+//
+// User information is read as RFC 3986 has it: after "scheme://" the authority ends at the
+// first "/", "?" or "#", and the user information is what comes before its last "@". A "/",
+// "?" or "#" inside a password must therefore be percent-encoded; ComposeUrl does that.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
+// What a password is replaced with in every text shown.
+inline constexpr std::string_view kPasswordMask = "***";
+
 // Masks the password of every URL in text: rtsp://user:pass@host/ -> rtsp://user:***@host/.
 // Texts without credentials come back unchanged.
 std::string RedactUrl(const std::string& text);
+
+// A single URL as it may be shown: its password masked, even one holding what would end a URL
+// in free text (a space, a quote).
+std::string RedactLocation(const std::string& location);
 
 // The passwords of the URLs in text, as written there.
 std::vector<std::string> UrlPasswords(const std::string& text);
@@ -27,6 +39,12 @@ struct UrlCredentials {
     bool present = false;  // the URL carried user information
 };
 UrlCredentials SplitUrlCredentials(const std::string& url);
+
+// The inverse of SplitUrlCredentials: url (any credentials in it are dropped) with user and
+// password put in as its user information, percent-encoded so that any text survives the way
+// back. With neither a user nor a password, or without a "scheme://" to put them after, the
+// URL comes back without credentials.
+std::string ComposeUrl(const std::string& url, const std::string& user, const std::string& password);
 
 // Decodes %XX escapes; a malformed escape stays as it is.
 std::string PercentDecode(const std::string& text);

@@ -21,11 +21,18 @@ TEST(RedactUrl, MasksPasswordsOnly) {
         {__LINE__, "rtsp://user@host/", "rtsp://user@host/"},
         {__LINE__, "rtsp://admin:p@ss@10.0.0.2:554/live", "rtsp://admin:***@10.0.0.2:554/live"},
         {__LINE__, "rtsp://admin:a:b:c@host", "rtsp://admin:***@host"},
-        {__LINE__, "http://u:pa/ss@host/x", "http://u:***@host/x"},
-        {__LINE__, "http://host:8080/x?to=a@b", "http://host:8080/x?to=a@b"},
         {__LINE__, "rtsp://:secret@host/", "rtsp://:***@host/"},
         {__LINE__, "rtsp://u:p%40ss@host/", "rtsp://u:***@host/"},
+        {__LINE__, "rtsp://admin:1234%2F5@127.0.0.1/", "rtsp://admin:***@127.0.0.1/"},
+        {__LINE__, "rtsp://u:p@127.0.0.1/live?to=a@b", "rtsp://u:***@127.0.0.1/live?to=a@b"},
+        {__LINE__, "rtsp://u:p@127.0.0.1#at@x", "rtsp://u:***@127.0.0.1#at@x"},
+        // The authority ends at the first "/", "?" or "#": what follows is no password.
+        {__LINE__, "http://host:8080/x?to=a@b", "http://host:8080/x?to=a@b"},
+        {__LINE__, "http://u:pa/ss@host/x", "http://u:pa/ss@host/x"},
+        {__LINE__, "http://cam:x/live?to=a@b", "http://cam:x/live?to=a@b"},
+        {__LINE__, "rtsp://127.0.0.1?a:b@c", "rtsp://127.0.0.1?a:b@c"},
         {__LINE__, "Could not open rtsp://a:b@h/1 or http://c:d@i/2.", "Could not open rtsp://a:***@h/1 or http://c:***@i/2."},
+        {__LINE__, "http://127.0.0.1/?next=rtsp://u:p@127.0.0.1/", "http://127.0.0.1/?next=rtsp://u:***@127.0.0.1/"},
         {__LINE__, "/dev/video0", "/dev/video0"},
         {__LINE__, "", ""},
     };
@@ -35,21 +42,107 @@ TEST(RedactUrl, MasksPasswordsOnly) {
 }
 
 TEST(RedactUrl, TextsLoseEveryFormOfTheLocationsPassword) {
-    const std::string location = "rtsp://admin:s%3Acret@cam/";
-    EXPECT_EQ(RedactText("auth failed for s%3Acret and s:cret", location),
+    EXPECT_EQ(RedactText("auth failed for s%3Acret and s:cret", "rtsp://admin:s%3Acret@cam/"),
               "auth failed for *** and ***");
+    EXPECT_EQ(RedactText("bad login 1234/5 at 127.0.0.1", "rtsp://admin:1234%2F5@127.0.0.1/"),
+              "bad login *** at 127.0.0.1");
+    // A space in a stored password ends no token of the location.
+    EXPECT_EQ(RedactText("bad login two words", "rtsp://admin:two words@127.0.0.1/"), "bad login ***");
     EXPECT_EQ(RedactText("plain text", "file.avi"), "plain text");
 }
 
+TEST(RedactUrl, ALocationIsMaskedAsOneUrl) {
+    const RedactRow rows[] = {
+        {__LINE__, "http://admin:66 77 88@127.0.0.1/snap.jpg", "http://admin:***@127.0.0.1/snap.jpg"},
+        {__LINE__, "rtsp://admin:1234%2F5@127.0.0.1/?to=a@b", "rtsp://admin:***@127.0.0.1/?to=a@b"},
+        {__LINE__, "rtsp://admin@127.0.0.1/", "rtsp://admin@127.0.0.1/"},
+        {__LINE__, "rtsp://127.0.0.1/?to=a:b@c", "rtsp://127.0.0.1/?to=a:b@c"},
+        {__LINE__, "/home/u/a:b@c.avi", "/home/u/a:b@c.avi"},
+    };
+    for (const RedactRow& row : rows) {
+        EXPECT_EQ(RedactLocation(row.in), row.out) << "row at line " << row.line;
+    }
+}
+
+struct SplitRow {
+    int line;
+    std::string in;
+    bool present;
+    std::string user;
+    std::string password;
+    std::string url;
+};
+
 TEST(RedactUrl, SplitsCredentialsOffTheAddress) {
-    const UrlCredentials parts = SplitUrlCredentials("rtsp://ad%20min:p@ss:w@host:554/s?x=1");
-    EXPECT_TRUE(parts.present);
-    EXPECT_EQ(parts.url, "rtsp://host:554/s?x=1");
-    EXPECT_EQ(parts.user, "ad min");
-    EXPECT_EQ(parts.password, "p@ss:w");
-    const UrlCredentials none = SplitUrlCredentials("http://host/a@b");
-    EXPECT_FALSE(none.present);
-    EXPECT_EQ(none.url, "http://host/a@b");
+    const SplitRow rows[] = {
+        {__LINE__, "rtsp://ad%20min:p@ss:w@127.0.0.1:554/s?x=1", true, "ad min", "p@ss:w", "rtsp://127.0.0.1:554/s?x=1"},
+        {__LINE__, "rtsp://admin:1234%2F5@127.0.0.1/", true, "admin", "1234/5", "rtsp://127.0.0.1/"},
+        {__LINE__, "rtsp://admin:pw@127.0.0.1/live?to=a@b", true, "admin", "pw", "rtsp://127.0.0.1/live?to=a@b"},
+        {__LINE__, "rtsp://u:p@127.0.0.1#at@x", true, "u", "p", "rtsp://127.0.0.1#at@x"},
+        {__LINE__, "rtsp://u:p@127.0.0.1", true, "u", "p", "rtsp://127.0.0.1"},
+        {__LINE__, "rtsp://user@127.0.0.1/", true, "user", "", "rtsp://127.0.0.1/"},
+        {__LINE__, "rtsp://:secret@127.0.0.1/", true, "", "secret", "rtsp://127.0.0.1/"},
+        {__LINE__, "rtsp://u:two words@127.0.0.1/", true, "u", "two words", "rtsp://127.0.0.1/"},
+        // Host "admin", port "1234": a "/" in a password has to be written %2F.
+        {__LINE__, "rtsp://admin:1234/5@127.0.0.1/", false, "", "", "rtsp://admin:1234/5@127.0.0.1/"},
+        {__LINE__, "rtsp://127.0.0.1:8554/live?to=a@b", false, "", "", "rtsp://127.0.0.1:8554/live?to=a@b"},
+        {__LINE__, "http://cam:x/live?to=a@b", false, "", "", "http://cam:x/live?to=a@b"},
+        {__LINE__, "http://127.0.0.1/a@b", false, "", "", "http://127.0.0.1/a@b"},
+        {__LINE__, "127.0.0.1/x?u=http://a:b@c", false, "", "", "127.0.0.1/x?u=http://a:b@c"},
+        {__LINE__, "", false, "", "", ""},
+    };
+    for (const SplitRow& row : rows) {
+        const UrlCredentials parts = SplitUrlCredentials(row.in);
+        EXPECT_EQ(parts.present, row.present) << "row at line " << row.line;
+        EXPECT_EQ(parts.user, row.user) << "row at line " << row.line;
+        EXPECT_EQ(parts.password, row.password) << "row at line " << row.line;
+        EXPECT_EQ(parts.url, row.url) << "row at line " << row.line;
+    }
+}
+
+TEST(RedactUrl, ComposedCredentialsComeBackAsTheyWere) {
+    const std::string urls[] = {"rtsp://127.0.0.1:8554/live?to=a@b", "http://127.0.0.1/snap#x@y", "rtsp://127.0.0.1"};
+    const std::string users[] = {"", "admin", "ad:min", "a@b/c", "Jürgen Ölz", "%41"};
+    const std::string passwords[] = {"", "1234/", "1234/5", "p@ss:w#rd?", "50%41 off", "%", "Grüße ✓", ":", "@", "***"};
+    for (const std::string& url : urls) {
+        for (const std::string& user : users) {
+            for (const std::string& password : passwords) {
+                const std::string composed = ComposeUrl(url, user, password);
+                const std::string where = composed + " from user '" + user + "' password '" + password + "'";
+                const UrlCredentials parts = SplitUrlCredentials(composed);
+                EXPECT_EQ(parts.url, url) << where;
+                EXPECT_EQ(parts.user, user) << where;
+                EXPECT_EQ(parts.password, password) << where;
+                EXPECT_EQ(parts.present, !user.empty() || !password.empty()) << where;
+                if (!password.empty()) {
+                    EXPECT_EQ(SplitUrlCredentials(RedactUrl(composed)).password, kPasswordMask) << where;
+                }
+            }
+        }
+    }
+}
+
+TEST(RedactUrl, EveryByteSurvivesTheWayThroughAUrl) {
+    for (int value = 0; value < 256; ++value) {
+        const char c = static_cast<char>(value);
+        const std::string user = std::string(1, c) + "u" + c;
+        const std::string password = std::string(1, c) + "p" + c;
+        const UrlCredentials parts = SplitUrlCredentials(ComposeUrl("rtsp://127.0.0.1/s?a=b@c", user, password));
+        EXPECT_EQ(parts.user, user) << "byte " << value;
+        EXPECT_EQ(parts.password, password) << "byte " << value;
+        EXPECT_EQ(parts.url, "rtsp://127.0.0.1/s?a=b@c") << "byte " << value;
+    }
+}
+
+TEST(RedactUrl, ComposeEscapesWhatWouldEndTheUserInformation) {
+    EXPECT_EQ(ComposeUrl("rtsp://127.0.0.1/", "a b", "p@ss/1:2?#%"),
+              "rtsp://a%20b:p%40ss%2F1%3A2%3F%23%25@127.0.0.1/");
+    EXPECT_EQ(ComposeUrl("rtsp://127.0.0.1/", "Ü", ""), "rtsp://%C3%9C@127.0.0.1/");
+    // Credentials already in the URL are replaced, not stacked.
+    EXPECT_EQ(ComposeUrl("rtsp://old:pw@127.0.0.1/", "new", "x"), "rtsp://new:x@127.0.0.1/");
+    EXPECT_EQ(ComposeUrl("rtsp://old:pw@127.0.0.1/", "", ""), "rtsp://127.0.0.1/");
+    // Without a scheme there is no place for them.
+    EXPECT_EQ(ComposeUrl("127.0.0.1/live", "u", "p"), "127.0.0.1/live");
 }
 
 TEST(RedactUrl, PercentDecodeLeavesBrokenEscapes) {
