@@ -6,9 +6,12 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kFirstDelayMs = 1000;
-constexpr std::int64_t kLongestDelayMs = 30000;
+constexpr std::int64_t kLongestDelayMs = 2000;
 constexpr const char* kConnecting = "Waiting for the first frame";
-constexpr const char* kNoFrames = "No new frame for 3 seconds";
+
+std::string NoNewFrame(std::int64_t ms) {
+    return "No new frame for " + std::to_string(ms / 1000) + " seconds";
+}
 
 }  // namespace
 
@@ -30,6 +33,7 @@ LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_seq
         seen_sequence_ = newest_sequence;
         if (phase_ == Phase::Attempting) {
             have_frame_ = true;
+            attempt_has_frame_ = true;
             last_frame_ms_ = now_ms;
             lost_ = false;
             problem_.clear();
@@ -40,6 +44,7 @@ LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_seq
         if (now_ms < retry_at_ms_) return Step::None;
         phase_ = Phase::Attempting;
         attempt_start_ms_ = now_ms;
+        attempt_has_frame_ = false;
         ++reconnects_;
         return Step::Reconnect;
     }
@@ -47,10 +52,10 @@ LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_seq
         Fail(now_ms, failure);
         return Step::Disconnect;
     }
-    const std::int64_t quiet_since =
-        have_frame_ ? std::max(last_frame_ms_, attempt_start_ms_) : attempt_start_ms_;
-    if (now_ms - quiet_since >= kLostAfterMs) {
-        Fail(now_ms, kNoFrames);
+    const std::int64_t limit = attempt_has_frame_ ? kLostAfterMs : kFirstFrameWithinMs;
+    const std::int64_t quiet_since = attempt_has_frame_ ? last_frame_ms_ : attempt_start_ms_;
+    if (now_ms - quiet_since >= limit) {
+        Fail(now_ms, NoNewFrame(limit));
         return Step::Disconnect;
     }
     return Step::None;

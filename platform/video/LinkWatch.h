@@ -9,11 +9,19 @@
 
 namespace platform {
 
-// A hung network camera shows itself only by sending nothing; this long without a frame
-// and the attempt counts as failed.
+// A hung network camera shows itself only by sending nothing: once frames flow, this long
+// without a new one and the attempt counts as failed.
 inline constexpr std::int64_t kLostAfterMs = 3000;
 
-// The pause before reconnect number failures + 1: 1 s, 2 s, 4 s ... up to 30 s.
+// Before its first frame an attempt may legitimately be quiet for longer: a camera that
+// checks a login slowly, or sends a key frame only every few seconds, must still get through.
+inline constexpr std::int64_t kFirstFrameWithinMs = 10000;
+
+// The pause before reconnect number failures + 1: 1 s, then 2 s for as long as it takes.
+// A camera that comes back must show within 5 s; the worst case is a whole pause plus the
+// time to connect and wait for a key frame, so the pause cannot grow past 2 s. Trying an
+// absent camera every 2 s costs one refused connection; one that hangs instead is already
+// tried only every 12 s, since each attempt has 10 s for its first frame.
 std::int64_t ReconnectDelayMs(int failures);
 
 class LinkWatch {
@@ -43,6 +51,7 @@ private:
     Phase phase_ = Phase::Attempting;
     bool lost_ = false;
     bool have_frame_ = false;
+    bool attempt_has_frame_ = false;  // the current attempt has delivered
     std::uint64_t seen_sequence_ = 0;
     std::int64_t began_ms_ = 0;
     std::int64_t attempt_start_ms_ = 0;
