@@ -32,6 +32,7 @@ struct GstSource::Shared {
     bool stop = false;
     bool rewind = false;
     std::string failure;
+    Retry retry = Retry::Soon;  // after failure
     // Once an RTSP server has refused TCP, every later attempt asks for UDP straight away.
     bool rtsp_over_udp = false;
     std::shared_ptr<const Frame> latest;
@@ -55,10 +56,13 @@ struct GstSource::Shared {
         latest = frame;
     }
 
-    void Fail(std::uint64_t gen, const std::string& text) {
+    void Fail(std::uint64_t gen, const std::string& text, Retry then = Retry::Soon) {
         const std::string safe = RedactText(text, location);
         const std::lock_guard lock(m);
-        if (gen == generation && failure.empty()) failure = safe;
+        if (gen == generation && failure.empty()) {
+            failure = safe;
+            retry = then;
+        }
     }
 
     // The attempt of generation gen starts over on UDP, unnoticed by the caller: it is
@@ -144,7 +148,8 @@ void OnBusError(const Ticket& ticket, GstMessage* message) {
         shared.FallBackToUdp(ticket.generation)) {
         return;
     }
-    shared.Fail(ticket.generation, ProblemText(shared.input, error));
+    shared.Fail(ticket.generation, ProblemText(shared.input, error),
+                LoginRefused(shared.input, error) ? Retry::Patiently : Retry::Soon);
 }
 
 // Runs on whichever thread posts; it only records, the worker and the caller act.
@@ -272,12 +277,14 @@ void GstSource::Stop() {
 void GstSource::Poll(std::int64_t now_ms) {
     std::uint64_t sequence = 0;
     std::string failure;
+    Retry retry = Retry::Soon;
     {
         const std::lock_guard lock(shared_->m);
         sequence = shared_->sequence;
         failure = shared_->failure;
+        retry = shared_->retry;
     }
-    const LinkWatch::Step step = watch_.Observe(now_ms, sequence, failure);
+    const LinkWatch::Step step = watch_.Observe(now_ms, sequence, failure, retry);
     if (step == LinkWatch::Step::None) return;
     {
         const std::lock_guard lock(shared_->m);

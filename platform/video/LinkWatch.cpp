@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::int64_t kFirstDelayMs = 1000;
 constexpr std::int64_t kLongestDelayMs = 2000;
+constexpr std::int64_t kLongestPatientDelayMs = 30000;
 constexpr const char* kConnecting = "Waiting for the first frame";
 
 std::string NoNewFrame(std::int64_t ms) {
@@ -15,10 +16,11 @@ std::string NoNewFrame(std::int64_t ms) {
 
 }  // namespace
 
-std::int64_t ReconnectDelayMs(int failures) {
+std::int64_t ReconnectDelayMs(int failures, Retry retry) {
+    const std::int64_t longest = retry == Retry::Soon ? kLongestDelayMs : kLongestPatientDelayMs;
     std::int64_t delay = kFirstDelayMs;
-    for (int i = 0; i < failures && delay < kLongestDelayMs; ++i) delay *= 2;
-    return std::min(delay, kLongestDelayMs);
+    for (int i = 0; i < failures && delay < longest; ++i) delay *= 2;
+    return std::min(delay, longest);
 }
 
 void LinkWatch::Begin(std::int64_t now_ms) {
@@ -28,7 +30,7 @@ void LinkWatch::Begin(std::int64_t now_ms) {
 }
 
 LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_sequence,
-                                   const std::string& failure) {
+                                   const std::string& failure, Retry retry) {
     if (newest_sequence != seen_sequence_) {
         seen_sequence_ = newest_sequence;
         if (phase_ == Phase::Attempting) {
@@ -49,23 +51,23 @@ LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_seq
         return Step::Reconnect;
     }
     if (!failure.empty()) {
-        Fail(now_ms, failure);
+        Fail(now_ms, failure, retry);
         return Step::Disconnect;
     }
     const std::int64_t limit = attempt_has_frame_ ? kLostAfterMs : kFirstFrameWithinMs;
     const std::int64_t quiet_since = attempt_has_frame_ ? last_frame_ms_ : attempt_start_ms_;
     if (now_ms - quiet_since >= limit) {
-        Fail(now_ms, NoNewFrame(limit));
+        Fail(now_ms, NoNewFrame(limit), Retry::Soon);
         return Step::Disconnect;
     }
     return Step::None;
 }
 
-void LinkWatch::Fail(std::int64_t now_ms, const std::string& problem) {
+void LinkWatch::Fail(std::int64_t now_ms, const std::string& problem, Retry retry) {
     lost_ = true;
     problem_ = problem;
     phase_ = Phase::Waiting;
-    retry_at_ms_ = now_ms + ReconnectDelayMs(failures_);
+    retry_at_ms_ = now_ms + ReconnectDelayMs(failures_, retry);
     ++failures_;
 }
 

@@ -67,11 +67,13 @@ std::string FileProblem(const BusError& error) {
     return error.message;
 }
 
+bool RefusedLogin(const BusError& error) {
+    return Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_AUTHORIZED) ||
+           error.status == 401 || error.status == 403;
+}
+
 std::string UrlProblem(const BusError& error) {
-    if (Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_AUTHORIZED) || error.status == 401 ||
-        error.status == 403) {
-        return kLoginRefused;
-    }
+    if (RefusedLogin(error)) return kLoginRefused;
     if (error.status == 404) return kNoStreamThere;
     if (error.domain == GST_RESOURCE_ERROR) {
         switch (error.code) {
@@ -134,6 +136,10 @@ std::string ProblemText(PipelineSpec::Input input, const BusError& error) {
         case PipelineSpec::Input::TestPattern: text = error.message; break;
     }
     return text.empty() ? "Stream error" : text;
+}
+
+bool LoginRefused(PipelineSpec::Input input, const BusError& error) {
+    return input == PipelineSpec::Input::Url && RefusedLogin(error);
 }
 
 std::string EndOfStreamText(PipelineSpec::Input input) {

@@ -43,6 +43,9 @@ BusError ReadBusError(GstMessage* error_message);
 
 std::string ProblemText(PipelineSpec::Input input, const BusError& error);
 
+// A login the server refused: trying again at once will not help, and may lock the account.
+bool LoginRefused(PipelineSpec::Input input, const BusError& error);
+
 // The source's stream ended although it is no file that loops.
 std::string EndOfStreamText(PipelineSpec::Input input);
 

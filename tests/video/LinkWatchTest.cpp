@@ -10,20 +10,24 @@ namespace {
 using Step = LinkWatch::Step;
 
 TEST(LinkWatch, ReconnectPausesGrowAndLevelOff) {
-    const std::int64_t expected[] = {1000, 2000, 2000, 2000, 2000, 2000, 2000};
+    const std::int64_t soon[] = {1000, 2000, 2000, 2000, 2000, 2000, 2000};
+    const std::int64_t patiently[] = {1000, 2000, 4000, 8000, 16000, 30000, 30000};
     for (int failures = 0; failures < 7; ++failures) {
-        EXPECT_EQ(ReconnectDelayMs(failures), expected[failures]) << failures << " failures";
+        EXPECT_EQ(ReconnectDelayMs(failures), soon[failures]) << failures << " failures";
+        EXPECT_EQ(ReconnectDelayMs(failures, Retry::Patiently), patiently[failures])
+            << failures << " failures";
     }
     EXPECT_EQ(ReconnectDelayMs(1000), 2000);
+    EXPECT_EQ(ReconnectDelayMs(1000, Retry::Patiently), 30000);
 }
 
 class LinkWatchFixture : public ::testing::Test {
 protected:
     LinkWatchFixture() { watch.Begin(now); }
 
-    Step At(std::int64_t t, const std::string& failure = {}) {
+    Step At(std::int64_t t, const std::string& failure = {}, Retry retry = Retry::Soon) {
         now = t;
-        return watch.Observe(now, sequence, failure);
+        return watch.Observe(now, sequence, failure, retry);
     }
     void Frame() { ++sequence; }
 
@@ -101,6 +105,22 @@ TEST_F(LinkWatchFixture, RetriesWithShortPausesUntilFramesReturn) {
     EXPECT_EQ(watch.Status(now).problem, "No new frame for 3 seconds");
     // Recovery reset the pause.
     EXPECT_EQ(At(69500), Step::Reconnect);
+}
+
+// A wrong password is not retried every 2 s: cameras lock accounts after a few failures.
+TEST_F(LinkWatchFixture, ARefusedLoginIsRetriedPatiently) {
+    std::int64_t t = 50000;
+    const std::int64_t pauses[] = {1000, 2000, 4000, 8000, 16000, 30000, 30000};
+    for (const std::int64_t pause : pauses) {
+        ASSERT_EQ(At(t += 100, "Login refused", Retry::Patiently), Step::Disconnect);
+        EXPECT_EQ(At(t + pause - 1), Step::None) << pause;
+        EXPECT_EQ(At(t += pause), Step::Reconnect) << pause;
+    }
+    // A server that then stops is tried again soon, from the shortest pause.
+    Frame();
+    At(t += 100);
+    ASSERT_EQ(At(t += 100, "Could not connect"), Step::Disconnect);
+    EXPECT_EQ(At(t += 1000), Step::Reconnect);
 }
 
 // A stopped server refuses every attempt at once. Whenever it comes back, however long it

@@ -175,6 +175,39 @@ TEST_F(NetworkSourceTest, WrongPasswordIsReportedAsTheLoginRefused) {
     }
 }
 
+// Cameras lock an account after a few failed logins in a row: the pauses between attempts
+// with a refused password keep growing. The source's clock is virtual here; the server's
+// connection count shows each attempt.
+TEST_F(NetworkSourceTest, RefusedLoginIsRetriedPatiently) {
+    const auto server = MjpegServer();
+    ASSERT_TRUE(server->Start());
+    std::int64_t now = 1000000;
+    PipelineSpec order;
+    order.input = PipelineSpec::Input::Url;
+    order.location = Url("http", *server, "/video.mjpg", "Wrong-secret");
+    GstSource source(order, order.location, [&now] { return now; });
+    source.Start();
+    // Each attempt is refused at once; the next Status() takes note at the virtual time.
+    const auto refused = [&](int attempts) {
+        EXPECT_TRUE(server->WaitForCount("connection", attempts, 8s));
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(Contains(source.Status().problem, kLoginRefused));
+    };
+    refused(1);
+    const std::int64_t pauses[] = {1000, 2000, 4000};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(pauses[i]);
+        now += pauses[i] - 1;
+        source.Status();
+        EXPECT_EQ(source.Reconnects(), i);
+        now += 1;
+        source.Status();
+        EXPECT_EQ(source.Reconnects(), i + 1);
+        refused(i + 2);
+    }
+    source.Stop();
+}
+
 // The camera's server goes away and comes back: the loss shows at once and the picture
 // returns by itself.
 TEST_F(NetworkSourceTest, StoppedServerIsLostAndFoundAgain) {

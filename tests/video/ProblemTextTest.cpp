@@ -92,6 +92,20 @@ TEST(ProblemText, SaysWhatWentWrongInTheUsersWords) {
     }
 }
 
+TEST(ProblemText, OnlyANetworkCameraRefusesALogin) {
+    EnsureGstInitialized();
+    BusError error;
+    error.element = "rtspsrc";
+    error.domain = GST_RESOURCE_ERROR;
+    error.code = GST_RESOURCE_ERROR_NOT_AUTHORIZED;
+    EXPECT_TRUE(LoginRefused(Input::Url, error));
+    EXPECT_FALSE(LoginRefused(Input::Camera, error));
+    error.code = GST_RESOURCE_ERROR_OPEN_READ;
+    EXPECT_FALSE(LoginRefused(Input::Url, error));
+    error.status = 403;
+    EXPECT_TRUE(LoginRefused(Input::Url, error));
+}
+
 TEST(ProblemText, EndOfStreamOfANetworkCameraIsTheServersDoing) {
     EXPECT_EQ(EndOfStreamText(Input::Url), kServerEnded);
     EXPECT_EQ(EndOfStreamText(Input::TestPattern), kEndOfStream);
