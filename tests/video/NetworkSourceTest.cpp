@@ -119,15 +119,17 @@ struct PictureCase {
     const char* server_transport;  // what the RTSP server accepts; null for the HTTP server
     const char* path;
     const char* transport_used;  // the RTSP server's word for the session's transport
+    int connections;             // the server counted, for one source
 };
 
 TEST_F(NetworkSourceTest, PictureArrives) {
     const PictureCase cases[] = {
-        {"RTSP H.264, interleaved in TCP first", "any", "/h264", "play tcp"},
-        {"RTSP JPEG", "any", "/mjpeg", "play tcp"},
-        {"RTSP with UDP refused", "tcp", "/h264", "play tcp"},
-        {"RTSP with TCP refused falls back to UDP", "udp", "/mjpeg", "play udp"},
-        {"HTTP MJPEG", nullptr, "/video.mjpg", nullptr},
+        {"RTSP H.264, interleaved in TCP first", "any", "/h264", "play tcp", 1},
+        {"RTSP JPEG", "any", "/mjpeg", "play tcp", 1},
+        {"RTSP with UDP refused", "tcp", "/h264", "play tcp", 1},
+        // The refused attempt's connection, then the one over which UDP is set up.
+        {"RTSP with TCP refused falls back to UDP", "udp", "/mjpeg", "play udp", 2},
+        {"HTTP MJPEG", nullptr, "/video.mjpg", nullptr, 1},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +148,7 @@ TEST_F(NetworkSourceTest, PictureArrives) {
         }
         EXPECT_GE(watched.source().Latest()->sequence, first->sequence + 3);
         EXPECT_EQ(watched.Reconnects(), 0) << "no failed attempt on the way";
+        EXPECT_EQ(server->Count("connection"), c.connections);
         if (c.transport_used != nullptr) {
             EXPECT_EQ(server->Count(c.transport_used), 1) << "each session's transport is logged";
             EXPECT_EQ(server->Count("play"), 1);
