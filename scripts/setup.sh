@@ -9,6 +9,8 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools gstreamer1.0-libav
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the tests' own network cameras: the RTSP server library and an H.264 encoder (x264enc)
+  libgstrtspserver-1.0-dev gstreamer1.0-plugins-ugly
   fonts-wqy-microhei fontconfig
   xvfb xauth xdotool x11-apps imagemagick
 )

@@ -141,9 +141,11 @@ void ConnectPadAdded(GstElement* decoder, GstElement* tail) {
                           gst_object_ref(tail), &ReleaseTail, static_cast<GConnectFlags>(0));
 }
 
-struct Credentials {
+// What the source element gets once uridecodebin3 has made it.
+struct SourceSettings {
     std::string user;
     std::string password;
+    bool rtsp_over_udp = false;
 };
 
 bool HasProperty(GstElement* element, const char* name) {
@@ -151,16 +153,23 @@ bool HasProperty(GstElement* element, const char* name) {
 }
 
 void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
-    const auto* credentials = static_cast<const Credentials*>(data);
-    if (!credentials->user.empty() && HasProperty(source, "user-id") &&
+    const auto* settings = static_cast<const SourceSettings*>(data);
+    if (!settings->user.empty() && HasProperty(source, "user-id") &&
         HasProperty(source, "user-pw")) {
-        g_object_set(source, "user-id", credentials->user.c_str(), "user-pw",
-                     credentials->password.c_str(), nullptr);
+        g_object_set(source, "user-id", settings->user.c_str(), "user-pw",
+                     settings->password.c_str(), nullptr);
     }
     GstElementFactory* factory = gst_element_get_factory(source);
     const std::string kind = factory != nullptr ? GST_OBJECT_NAME(factory) : "";
     if (kind == "rtspsrc" && HasProperty(source, "latency")) {
         g_object_set(source, "latency", kRtspLatencyMs, nullptr);
+    }
+    if (kind == "rtspsrc" && HasProperty(source, "protocols")) {
+        // rtspsrc would try UDP first and move to TCP only after 5 s without a packet, which
+        // is never for a camera behind NAT or a firewall that drops UDP. Interleaved in the
+        // one TCP connection gets through wherever the connection does.
+        gst_util_set_object_arg(G_OBJECT(source), "protocols",
+                                settings->rtsp_over_udp ? "udp+udp-mcast" : "tcp");
     }
     if (kind == "souphttpsrc" && HasProperty(source, "is-live")) {
         // An MJPEG camera over HTTP is a live feed, not a download to buffer ahead.
@@ -168,7 +177,7 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
     }
 }
 
-void DeleteCredentials(gpointer data, GClosure*) { delete static_cast<Credentials*>(data); }
+void DeleteSettings(gpointer data, GClosure*) { delete static_cast<SourceSettings*>(data); }
 
 BuiltPipeline BuildTestPattern(const PipelineSpec& order) {
     Assembly a;
@@ -216,9 +225,10 @@ BuiltPipeline BuildUrl(const PipelineSpec& order) {
     // The password reaches the source element as a property, so that it is not part of an
     // address GStreamer might quote in a message.
     g_object_set(decoder, "uri", parts.url.c_str(), nullptr);
-    auto* credentials = new Credentials{std::move(parts.user), std::move(parts.password)};
+    auto* settings =
+        new SourceSettings{std::move(parts.user), std::move(parts.password), order.rtsp_over_udp};
     g_signal_connect_data(decoder, "source-setup", reinterpret_cast<GCallback>(&OnSourceSetup),
-                          credentials, &DeleteCredentials, static_cast<GConnectFlags>(0));
+                          settings, &DeleteSettings, static_cast<GConnectFlags>(0));
     ConnectPadAdded(decoder, tail);
     return a.Finish(sink);
 }

@@ -11,14 +11,17 @@
 
 #include "platform/video/GstInit.h"
 #include "platform/video/GstPipelines.h"
+#include "platform/video/ProblemText.h"
 #include "platform/video/RedactUrl.h"
 
 namespace platform {
 
 struct GstSource::Shared {
-    explicit Shared(std::string source_location) : location(std::move(source_location)) {}
+    Shared(std::string source_location, PipelineSpec::Input source_input)
+        : location(std::move(source_location)), input(source_input) {}
 
     const std::string location;  // only to mask its password in texts
+    const PipelineSpec::Input input;
     std::mutex m;
     std::condition_variable wake;  // for the worker
 
@@ -29,6 +32,9 @@ struct GstSource::Shared {
     bool stop = false;
     bool rewind = false;
     std::string failure;
+    Retry retry = Retry::Soon;  // after failure
+    // Once an RTSP server has refused TCP, every later attempt asks for UDP straight away.
+    bool rtsp_over_udp = false;
     std::shared_ptr<const Frame> latest;
     std::uint64_t sequence = 0;
     // A frame nobody holds any more, kept so that the next one reuses its pixel memory
@@ -50,10 +56,31 @@ struct GstSource::Shared {
         latest = frame;
     }
 
-    void Fail(std::uint64_t gen, const std::string& text) {
+    void Fail(std::uint64_t gen, const std::string& text, Retry then = Retry::Soon) {
         const std::string safe = RedactText(text, location);
         const std::lock_guard lock(m);
-        if (gen == generation && failure.empty()) failure = safe;
+        if (gen == generation && failure.empty()) {
+            failure = safe;
+            retry = then;
+        }
+    }
+
+    // The attempt of generation gen starts over on UDP, unnoticed by the caller: it is
+    // still waiting for its first frame. False when it asked for UDP already.
+    bool FallBackToUdp(std::uint64_t gen) {
+        {
+            const std::lock_guard lock(m);
+            if (gen != generation || rtsp_over_udp) return false;
+            rtsp_over_udp = true;
+            ++generation;
+        }
+        wake.notify_one();
+        return true;
+    }
+
+    bool RtspOverUdp() {
+        const std::lock_guard lock(m);
+        return rtsp_over_udp;
     }
 
     void RequestRewind(std::uint64_t gen) {
@@ -114,23 +141,27 @@ GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data) {
     return GST_FLOW_OK;
 }
 
+void OnBusError(const Ticket& ticket, GstMessage* message) {
+    const BusError error = ReadBusError(message);
+    GstSource::Shared& shared = *ticket.shared;
+    if (shared.input == PipelineSpec::Input::Url && RefusesTransport(error) &&
+        shared.FallBackToUdp(ticket.generation)) {
+        return;
+    }
+    shared.Fail(ticket.generation, ProblemText(shared.input, error),
+                LoginRefused(shared.input, error) ? Retry::Patiently : Retry::Soon);
+}
+
 // Runs on whichever thread posts; it only records, the worker and the caller act.
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
     const auto* ticket = static_cast<const Ticket*>(data);
     switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_ERROR: {
-            GError* error = nullptr;
-            gst_message_parse_error(message, &error, nullptr);
-            ticket->shared->Fail(ticket->generation,
-                                 error != nullptr ? error->message : "Stream error");
-            g_clear_error(&error);
-            break;
-        }
+        case GST_MESSAGE_ERROR: OnBusError(*ticket, message); break;
         case GST_MESSAGE_EOS:
             if (ticket->loop) {
                 ticket->shared->RequestRewind(ticket->generation);
             } else {
-                ticket->shared->Fail(ticket->generation, "End of stream");
+                ticket->shared->Fail(ticket->generation, EndOfStreamText(ticket->shared->input));
             }
             break;
         default: break;
@@ -141,7 +172,9 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 PipelinePtr StartPipeline(const PipelineSpec& order,
                           const std::shared_ptr<GstSource::Shared>& shared,
                           std::uint64_t generation) {
-    BuiltPipeline built = BuildPipeline(order);
+    PipelineSpec attempt = order;
+    attempt.rtsp_over_udp = shared->RtspOverUdp();
+    BuiltPipeline built = BuildPipeline(attempt);
     if (!built.pipeline) {
         shared->Fail(generation, built.error);
         return nullptr;
@@ -212,7 +245,7 @@ GstSource::GstSource(PipelineSpec order, std::string description,
       description_(RedactText(description, order_.location)),
       now_ms_(std::move(now_ms)),
       reaper_(reaper),
-      shared_(std::make_shared<Shared>(order_.location)) {}
+      shared_(std::make_shared<Shared>(order_.location, order_.input)) {}
 
 GstSource::~GstSource() { Stop(); }
 
@@ -220,7 +253,7 @@ void GstSource::Start() {
     if (running_) return;
     // A worker of an earlier run may still be tearing down with the state it was given; this
     // run gets state of its own, so that nothing tells the old one to go on.
-    shared_ = std::make_shared<Shared>(order_.location);
+    shared_ = std::make_shared<Shared>(order_.location, order_.input);
     {
         const std::lock_guard lock(shared_->m);
         shared_->want_running = true;
@@ -250,12 +283,14 @@ void GstSource::Stop() {
 void GstSource::Poll(std::int64_t now_ms) {
     std::uint64_t sequence = 0;
     std::string failure;
+    Retry retry = Retry::Soon;
     {
         const std::lock_guard lock(shared_->m);
         sequence = shared_->sequence;
         failure = shared_->failure;
+        retry = shared_->retry;
     }
-    const LinkWatch::Step step = watch_.Observe(now_ms, sequence, failure);
+    const LinkWatch::Step step = watch_.Observe(now_ms, sequence, failure, retry);
     if (step == LinkWatch::Step::None) return;
     {
         const std::lock_guard lock(shared_->m);

@@ -27,6 +27,9 @@ struct PipelineSpec {
     int height = 240;
     // TestPattern only: the stream ends after this many frames (-1: never).
     int test_pattern_frames = -1;
+    // RTSP only: ask for RTP over UDP instead of interleaved in the TCP connection, for a
+    // server that refused the latter.
+    bool rtsp_over_udp = false;
 };
 
 class GstSource final : public FrameSource {

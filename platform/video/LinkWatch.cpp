@@ -6,16 +6,21 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kFirstDelayMs = 1000;
-constexpr std::int64_t kLongestDelayMs = 30000;
+constexpr std::int64_t kLongestDelayMs = 2000;
+constexpr std::int64_t kLongestPatientDelayMs = 30000;
 constexpr const char* kConnecting = "Waiting for the first frame";
-constexpr const char* kNoFrames = "No new frame for 3 seconds";
+
+std::string NoNewFrame(std::int64_t ms) {
+    return "No new frame for " + std::to_string(ms / 1000) + " seconds";
+}
 
 }  // namespace
 
-std::int64_t ReconnectDelayMs(int failures) {
+std::int64_t ReconnectDelayMs(int failures, Retry retry) {
+    const std::int64_t longest = retry == Retry::Soon ? kLongestDelayMs : kLongestPatientDelayMs;
     std::int64_t delay = kFirstDelayMs;
-    for (int i = 0; i < failures && delay < kLongestDelayMs; ++i) delay *= 2;
-    return std::min(delay, kLongestDelayMs);
+    for (int i = 0; i < failures && delay < longest; ++i) delay *= 2;
+    return std::min(delay, longest);
 }
 
 void LinkWatch::Begin(std::int64_t now_ms) {
@@ -25,11 +30,12 @@ void LinkWatch::Begin(std::int64_t now_ms) {
 }
 
 LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_sequence,
-                                   const std::string& failure) {
+                                   const std::string& failure, Retry retry) {
     if (newest_sequence != seen_sequence_) {
         seen_sequence_ = newest_sequence;
         if (phase_ == Phase::Attempting) {
             have_frame_ = true;
+            attempt_has_frame_ = true;
             last_frame_ms_ = now_ms;
             lost_ = false;
             problem_.clear();
@@ -40,27 +46,28 @@ LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_seq
         if (now_ms < retry_at_ms_) return Step::None;
         phase_ = Phase::Attempting;
         attempt_start_ms_ = now_ms;
+        attempt_has_frame_ = false;
         ++reconnects_;
         return Step::Reconnect;
     }
     if (!failure.empty()) {
-        Fail(now_ms, failure);
+        Fail(now_ms, failure, retry);
         return Step::Disconnect;
     }
-    const std::int64_t quiet_since =
-        have_frame_ ? std::max(last_frame_ms_, attempt_start_ms_) : attempt_start_ms_;
-    if (now_ms - quiet_since >= kLostAfterMs) {
-        Fail(now_ms, kNoFrames);
+    const std::int64_t limit = attempt_has_frame_ ? kLostAfterMs : kFirstFrameWithinMs;
+    const std::int64_t quiet_since = attempt_has_frame_ ? last_frame_ms_ : attempt_start_ms_;
+    if (now_ms - quiet_since >= limit) {
+        Fail(now_ms, NoNewFrame(limit), Retry::Soon);
         return Step::Disconnect;
     }
     return Step::None;
 }
 
-void LinkWatch::Fail(std::int64_t now_ms, const std::string& problem) {
+void LinkWatch::Fail(std::int64_t now_ms, const std::string& problem, Retry retry) {
     lost_ = true;
     problem_ = problem;
     phase_ = Phase::Waiting;
-    retry_at_ms_ = now_ms + ReconnectDelayMs(failures_);
+    retry_at_ms_ = now_ms + ReconnectDelayMs(failures_, retry);
     ++failures_;
 }
 

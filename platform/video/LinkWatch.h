@@ -9,12 +9,29 @@
 
 namespace platform {
 
-// A hung network camera shows itself only by sending nothing; this long without a frame
-// and the attempt counts as failed.
+// A hung network camera shows itself only by sending nothing: once frames flow, this long
+// without a new one and the attempt counts as failed.
 inline constexpr std::int64_t kLostAfterMs = 3000;
 
-// The pause before reconnect number failures + 1: 1 s, 2 s, 4 s ... up to 30 s.
-std::int64_t ReconnectDelayMs(int failures);
+// Before its first frame an attempt may legitimately be quiet for longer: a camera that
+// checks a login slowly, or sends a key frame only every few seconds, must still get through.
+inline constexpr std::int64_t kFirstFrameWithinMs = 10000;
+
+// How soon to try again after a failure.
+enum class Retry {
+    // 1 s, then 2 s for as long as it takes. A camera that comes back must show within 5 s;
+    // the worst case is a whole pause plus the time to connect and wait for a key frame, so
+    // the pause cannot grow past 2 s. Trying an absent camera every 2 s costs one refused
+    // connection; one that hangs instead is tried only every 12 s, since each attempt has
+    // 10 s for its first frame.
+    Soon,
+    // 1 s, 2 s, 4 s ... up to 30 s: for a refused login. A wrong password does not correct
+    // itself, and many cameras lock an account after a few failed logins in a row.
+    Patiently,
+};
+
+// The pause before reconnect number failures + 1.
+std::int64_t ReconnectDelayMs(int failures, Retry retry = Retry::Soon);
 
 class LinkWatch {
 public:
@@ -28,8 +45,10 @@ public:
     void Begin(std::int64_t now_ms);
 
     // newest_sequence: sequence of the newest frame of the current attempt (0 for none);
-    // failure: what the current attempt reported, empty for nothing.
-    Step Observe(std::int64_t now_ms, std::uint64_t newest_sequence, const std::string& failure);
+    // failure: what the current attempt reported, empty for nothing; retry: how soon to try
+    // again after it.
+    Step Observe(std::int64_t now_ms, std::uint64_t newest_sequence, const std::string& failure,
+                 Retry retry = Retry::Soon);
 
     SourceStatus Status(std::int64_t now_ms) const;
     bool Lost() const { return lost_; }
@@ -38,11 +57,12 @@ public:
 private:
     enum class Phase { Attempting, Waiting };
 
-    void Fail(std::int64_t now_ms, const std::string& problem);
+    void Fail(std::int64_t now_ms, const std::string& problem, Retry retry);
 
     Phase phase_ = Phase::Attempting;
     bool lost_ = false;
     bool have_frame_ = false;
+    bool attempt_has_frame_ = false;  // the current attempt has delivered
     std::uint64_t seen_sequence_ = 0;
     std::int64_t began_ms_ = 0;
     std::int64_t attempt_start_ms_ = 0;

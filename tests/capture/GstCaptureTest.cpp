@@ -2,6 +2,7 @@
 // grab and a save give a snapshot file that loads as a 320 x 240 picture.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWidget>
 #include <chrono>
@@ -15,6 +16,9 @@
 #include "platform/core/VirtualTimerHost.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/video/GstSource.h"
+#include "platform/widgets/QtTimerHost.h"
+#include "tests/support/MemorySources.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -86,6 +90,44 @@ TEST(GstCapture, AGrabbedFrameIsSavedAsAValidSnapshot) {
     EXPECT_EQ(read_all(), written);
     EXPECT_EQ(std::filesystem::last_write_time(file), long_ago);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Two channels on one network camera, as the program runs them: one connection to the camera
+// serves both windows, and each window still grabs and saves on its own.
+TEST(GstCapture, TwoWindowsOnOneUrlMakeOneConnection) {
+    testing_support::TestServer server(CHANGECAM_MJPEG_TEST_SERVER, {"--user", "watch", "--password", "s3cret"});
+    ASSERT_TRUE(server.Start());
+    QtTimerHost timers;
+    WindowRegistry windows;
+    GstSourceProvider sources(timers);
+    testing_support::ScriptedSourceDialog dialog;
+    dialog.answer = SourceChoice{SourceChoice::Kind::Url,
+                                 "http://watch:s3cret@127.0.0.1:" + std::to_string(server.port()) + "/video.mjpg",
+                                 "camera", 320, 240};
+    CaptureService capture(timers, windows, sources, dialog);
+    QWidget panel;
+    CaptureWindow one(capture, "My Capture Window", 0, &panel);
+    CaptureWindow two(capture, "My Capture Window2", 2, &panel);
+    for (CaptureWindow* window : {&one, &two}) {
+        ASSERT_EQ(windows.SendMessageA(window->Handle(), WM_CAP_DRIVER_CONNECT, 0, 0), 1);
+        ASSERT_EQ(windows.SendMessageA(window->Handle(), WM_CAP_DLG_VIDEOSOURCE, 0, 0), 1);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    const auto grabbed = [&](CaptureWindow& window) {
+        return windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0) == 1;
+    };
+    while (!(grabbed(one) && grabbed(two)) && waited.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_NE(one.FrameBuffer(), nullptr) << "no frame within 15 s";
+    ASSERT_NE(two.FrameBuffer(), nullptr) << "no frame within 15 s";
+    EXPECT_EQ(server.Count("connection"), 1);
+    EXPECT_EQ(server.Count("stream"), 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "platform/video/GstInit.h"
 #include "platform/video/GstSource.h"
+#include "platform/video/ProblemText.h"
 #include "platform/video/SourceChoice.h"
 
 extern char** environ;
@@ -174,7 +175,7 @@ TEST_F(GstSourceTest, MissingFileIsLostAndRetriedWithPauses) {
     source.Start();
     SourceStatus status = SettledStatus(source);
     EXPECT_FALSE(status.live);
-    EXPECT_TRUE(Contains(status.problem, order.location + ": ")) << status.problem;
+    EXPECT_EQ(status.problem, order.location + ": The file does not exist");
     EXPECT_EQ(source.Latest(), nullptr);
     EXPECT_EQ(source.Reconnects(), 0);
     now += 999;
@@ -183,14 +184,17 @@ TEST_F(GstSourceTest, MissingFileIsLostAndRetriedWithPauses) {
     now += 1;
     source.Status();
     EXPECT_EQ(source.Reconnects(), 1);
-    // Whether the retry's failure shows before or at its 3 s limit, the next pause (2 s)
-    // is over 5 s after the retry.
-    now += 3000;
+    // Whether the retry's failure shows before or at its 10 s limit, the next pause (2 s)
+    // is over 12 s after the retry.
+    now += 10000;
     status = source.Status();
     EXPECT_FALSE(status.live);
-    EXPECT_EQ(status.ms_since_last_frame, 4000);
+    EXPECT_EQ(status.ms_since_last_frame, 11000);
     EXPECT_TRUE(Contains(status.problem, order.location + ": ")) << status.problem;
-    now += 2000;
+    now += 1999;
+    source.Status();
+    EXPECT_EQ(source.Reconnects(), 1);
+    now += 1;
     source.Status();
     EXPECT_EQ(source.Reconnects(), 2);
     EXPECT_EQ(source.Latest(), nullptr);
@@ -211,13 +215,14 @@ TEST_F(GstSourceTest, CredentialsNeverShowInTexts) {
         const SourceStatus status = SettledStatus(*source);
         EXPECT_FALSE(status.live);
         EXPECT_FALSE(Contains(status.problem, "Waiting")) << "the refusal was reported: " << status.problem;
+        EXPECT_TRUE(Contains(status.problem, kServerUnreachable)) << status.problem;
         EXPECT_FALSE(Contains(status.problem, "hunter2")) << status.problem;
         source->Stop();
     }
 }
 
 // A network camera that accepts the connection and then sends nothing.
-TEST_F(GstSourceTest, HungCameraIsLostAfterThreeSecondsAndRetried) {
+TEST_F(GstSourceTest, HungCameraIsLostAfterTenSecondsAndRetried) {
     const LoopbackPort hung(true);
     ASSERT_NE(hung.port(), 0);
     PipelineSpec order;
@@ -225,15 +230,15 @@ TEST_F(GstSourceTest, HungCameraIsLostAfterThreeSecondsAndRetried) {
     order.location = "http://127.0.0.1:" + std::to_string(hung.port()) + "/video.mjpg";
     GstSource source(order, "Door camera", Clock());
     source.Start();
-    now += 2999;
+    now += 9999;
     SourceStatus status = source.Status();
     EXPECT_FALSE(status.live);
     EXPECT_EQ(status.problem, "Door camera: Waiting for the first frame");
     now += 1;
     status = source.Status();
     EXPECT_FALSE(status.live);
-    EXPECT_EQ(status.problem, "Door camera: No new frame for 3 seconds");
-    EXPECT_EQ(status.ms_since_last_frame, 3000);
+    EXPECT_EQ(status.problem, "Door camera: No new frame for 10 seconds");
+    EXPECT_EQ(status.ms_since_last_frame, 10000);
     now += 1000;
     source.Status();
     EXPECT_EQ(source.Reconnects(), 1);

@@ -1,0 +1,55 @@
+#pragma once
+// Says in words a user can act on why a source shows no picture, from what GStreamer put on
+// the bus: the error's domain and code, the element that posted it, and for network sources
+// the status the server answered. The texts never quote an address, so no password either.
+
+#include <gst/gst.h>
+
+#include <string>
+
+#include "platform/video/GstSource.h"
+
+namespace platform {
+
+inline constexpr const char* kCameraBusy = "The camera is busy: another program is using it";
+inline constexpr const char* kCameraDenied =
+    "Permission denied: your user must be in the video group "
+    "(sudo adduser $USER video, then log in again)";
+inline constexpr const char* kCameraUnplugged = "The camera was unplugged";
+inline constexpr const char* kCameraUnreadable = "The camera cannot be opened";
+inline constexpr const char* kCameraUndecodable = "The camera's picture cannot be decoded";
+inline constexpr const char* kFileMissing = "The file does not exist";
+inline constexpr const char* kFileDenied = "The file cannot be read: permission denied";
+inline constexpr const char* kFileUnplayable = "The file cannot be played";
+inline constexpr const char* kServerUnreachable = "The server cannot be reached";
+inline constexpr const char* kLoginRefused =
+    "The login was refused: check the user name and password";
+inline constexpr const char* kNoStreamThere = "The server has no stream at this address";
+inline constexpr const char* kStreamUnplayable = "The camera's stream cannot be played";
+inline constexpr const char* kServerEnded = "The server ended the stream";
+inline constexpr const char* kEndOfStream = "End of stream";
+
+// An error as posted on the bus, reduced to what tells the cases apart.
+struct BusError {
+    GQuark domain = 0;
+    int code = 0;
+    std::string element;  // factory of the element that posted it: "v4l2src", "rtspsrc", ...
+    std::string message;  // for errors nothing here knows; may be shown
+    std::string debug;    // carries the system's error text for failed system calls
+    unsigned status = 0;  // the RTSP or HTTP status the server answered, 0 for none
+};
+
+BusError ReadBusError(GstMessage* error_message);
+
+std::string ProblemText(PipelineSpec::Input input, const BusError& error);
+
+// A login the server refused: trying again at once will not help, and may lock the account.
+bool LoginRefused(PipelineSpec::Input input, const BusError& error);
+
+// The source's stream ended although it is no file that loops.
+std::string EndOfStreamText(PipelineSpec::Input input);
+
+// An RTSP server that refused the transport asked for (461 Unsupported Transport).
+bool RefusesTransport(const BusError& error);
+
+}  // namespace platform

@@ -1,0 +1,270 @@
+// Network cameras as a user has them: RTSP and HTTP MJPEG servers of the tests' own behind a
+// password, on loopback ports, reached through the real GStreamer source. These run in real
+// time (the servers do), on the source's real clock, with a bounded wait for everything.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/video/GstInit.h"
+#include "platform/video/GstSource.h"
+#include "platform/video/ProblemText.h"
+#include "platform/video/SourceChoice.h"
+#include "tests/support/TestServer.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing_support::TestServer;
+
+constexpr const char* kUser = "admin";
+constexpr const char* kPassword = "Gate7-secret";
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+std::unique_ptr<TestServer> RtspServer(const std::string& transport) {
+    return std::make_unique<TestServer>(
+        CHANGECAM_RTSP_TEST_SERVER,
+        std::vector<std::string>{"--user", kUser, "--password", kPassword, "--transport", transport});
+}
+
+std::unique_ptr<TestServer> MjpegServer() {
+    return std::make_unique<TestServer>(
+        CHANGECAM_MJPEG_TEST_SERVER,
+        std::vector<std::string>{"--user", kUser, "--password", kPassword});
+}
+
+std::string Url(const std::string& scheme, const TestServer& server, const std::string& path,
+                const std::string& password = kPassword) {
+    return scheme + "://" + kUser + ":" + password + "@127.0.0.1:" +
+           std::to_string(server.port()) + path;
+}
+
+// A source as the capture window gets it, watched the way the window watches it: every
+// status it reports is kept, to check that no text ever shows the password.
+class WatchedSource {
+public:
+    explicit WatchedSource(const std::string& url) {
+        SourceChoice choice;
+        choice.kind = SourceChoice::Kind::Url;
+        choice.location = url;
+        source_ = MakeSource(choice, 0, &NowMs);
+        problems_.insert(source_->Description());
+        source_->Start();
+    }
+    ~WatchedSource() { source_->Stop(); }
+    WatchedSource(const WatchedSource&) = delete;
+    WatchedSource& operator=(const WatchedSource&) = delete;
+
+    SourceStatus Status() {
+        SourceStatus status = source_->Status();
+        problems_.insert(status.problem);
+        return status;
+    }
+
+    // Waits, up to limit, until the status is live (or not); how long that took, or -1.
+    std::int64_t MsUntil(bool live, std::chrono::milliseconds limit) {
+        const auto start = Clock::now();
+        const auto deadline = start + limit;
+        while (Clock::now() < deadline) {
+            const SourceStatus status = Status();
+            // Live counts only with a picture behind it.
+            if (status.live == live && (!live || source_->Latest() != nullptr)) {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
+                    .count();
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    FrameSource& source() { return *source_; }
+    int Reconnects() const { return dynamic_cast<const GstSource&>(*source_).Reconnects(); }
+    const std::set<std::string>& problems() const { return problems_; }
+
+private:
+    std::unique_ptr<FrameSource> source_;
+    std::set<std::string> problems_;
+};
+
+void ExpectNoPassword(const WatchedSource& watched) {
+    for (const std::string& text : watched.problems()) {
+        EXPECT_FALSE(Contains(text, kPassword)) << text;
+        EXPECT_FALSE(Contains(text, "secret")) << text;
+    }
+}
+
+class NetworkSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureGstInitialized(); }
+};
+
+struct PictureCase {
+    const char* what;
+    const char* server_transport;  // what the RTSP server accepts; null for the HTTP server
+    const char* path;
+    const char* transport_used;  // the RTSP server's word for the session's transport
+    int connections;             // the server counted, for one source
+};
+
+TEST_F(NetworkSourceTest, PictureArrives) {
+    const PictureCase cases[] = {
+        {"RTSP H.264, interleaved in TCP first", "any", "/h264", "play tcp", 1},
+        {"RTSP JPEG", "any", "/mjpeg", "play tcp", 1},
+        {"RTSP with UDP refused", "tcp", "/h264", "play tcp", 1},
+        // The refused attempt's connection, then the one over which UDP is set up.
+        {"RTSP with TCP refused falls back to UDP", "udp", "/mjpeg", "play udp", 2},
+        {"HTTP MJPEG", nullptr, "/video.mjpg", nullptr, 1},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto server = c.server_transport != nullptr ? RtspServer(c.server_transport)
+                                                          : MjpegServer();
+        ASSERT_TRUE(server->Start());
+        WatchedSource watched(Url(c.server_transport != nullptr ? "rtsp" : "http", *server, c.path));
+        ASSERT_GE(watched.MsUntil(true, 10s), 0) << "no picture";
+        const auto first = watched.source().Latest();
+        EXPECT_EQ(first->width, 320);
+        EXPECT_EQ(first->height, 240);
+        // The picture moves on: the ball pattern's frames keep coming.
+        const auto deadline = Clock::now() + 5s;
+        while (watched.source().Latest()->sequence < first->sequence + 3 && Clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_GE(watched.source().Latest()->sequence, first->sequence + 3);
+        EXPECT_EQ(watched.Reconnects(), 0) << "no failed attempt on the way";
+        EXPECT_EQ(server->Count("connection"), c.connections);
+        if (c.transport_used != nullptr) {
+            EXPECT_EQ(server->Count(c.transport_used), 1) << "each session's transport is logged";
+            EXPECT_EQ(server->Count("play"), 1);
+        }
+        ExpectNoPassword(watched);
+    }
+}
+
+TEST_F(NetworkSourceTest, WrongPasswordIsReportedAsTheLoginRefused) {
+    for (const char* scheme : {"rtsp", "http"}) {
+        SCOPED_TRACE(scheme);
+        const auto server = std::string(scheme) == "rtsp" ? RtspServer("any") : MjpegServer();
+        ASSERT_TRUE(server->Start());
+        WatchedSource watched(Url(scheme, *server, "/mjpeg", "Wrong-secret"));
+        SourceStatus status;
+        const auto deadline = Clock::now() + 8s;
+        do {
+            std::this_thread::sleep_for(20ms);
+            status = watched.Status();
+        } while (!Contains(status.problem, kLoginRefused) && Clock::now() < deadline);
+        EXPECT_FALSE(status.live);
+        EXPECT_TRUE(Contains(status.problem, kLoginRefused)) << status.problem;
+        EXPECT_TRUE(Contains(status.problem, "admin:***@127.0.0.1")) << status.problem;
+        for (const std::string& text : watched.problems()) {
+            EXPECT_FALSE(Contains(text, "Wrong-secret")) << text;
+        }
+    }
+}
+
+// Cameras lock an account after a few failed logins in a row: the pauses between attempts
+// with a refused password keep growing. The source's clock is virtual here; the server's
+// connection count shows each attempt.
+TEST_F(NetworkSourceTest, RefusedLoginIsRetriedPatiently) {
+    const auto server = MjpegServer();
+    ASSERT_TRUE(server->Start());
+    std::int64_t now = 1000000;
+    PipelineSpec order;
+    order.input = PipelineSpec::Input::Url;
+    order.location = Url("http", *server, "/video.mjpg", "Wrong-secret");
+    GstSource source(order, order.location, [&now] { return now; });
+    source.Start();
+    // Each attempt is refused at once; the next Status() takes note at the virtual time.
+    const auto refused = [&](int attempts) {
+        EXPECT_TRUE(server->WaitForCount("connection", attempts, 8s));
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(Contains(source.Status().problem, kLoginRefused));
+    };
+    refused(1);
+    const std::int64_t pauses[] = {1000, 2000, 4000};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(pauses[i]);
+        now += pauses[i] - 1;
+        source.Status();
+        EXPECT_EQ(source.Reconnects(), i);
+        now += 1;
+        source.Status();
+        EXPECT_EQ(source.Reconnects(), i + 1);
+        refused(i + 2);
+    }
+    source.Stop();
+}
+
+// The camera's server goes away and comes back: the loss shows at once and the picture
+// returns by itself.
+TEST_F(NetworkSourceTest, StoppedServerIsLostAndFoundAgain) {
+    for (const char* scheme : {"rtsp", "http"}) {
+        SCOPED_TRACE(scheme);
+        const bool rtsp = std::string(scheme) == "rtsp";
+        const auto server = rtsp ? RtspServer("any") : MjpegServer();
+        ASSERT_TRUE(server->Start());
+        WatchedSource watched(Url(scheme, *server, rtsp ? "/h264" : "/video.mjpg"));
+        ASSERT_GE(watched.MsUntil(true, 10s), 0);
+        server->Kill();
+        const std::int64_t lost_ms = watched.MsUntil(false, 6s);
+        ASSERT_GE(lost_ms, 0);
+        EXPECT_LT(lost_ms, 4000);
+        // The attempts that follow are refused, and say so.
+        SourceStatus away;
+        const auto deadline = Clock::now() + 8s;
+        do {
+            std::this_thread::sleep_for(20ms);
+            away = watched.Status();
+        } while (!Contains(away.problem, kServerUnreachable) && Clock::now() < deadline);
+        EXPECT_FALSE(away.live);
+        EXPECT_TRUE(Contains(away.problem, kServerUnreachable)) << away.problem;
+        // Away a little longer, until the pauses between attempts are at their longest.
+        std::this_thread::sleep_for(2500ms);
+        ASSERT_TRUE(server->Start());
+        const std::int64_t back_ms = watched.MsUntil(true, 10s);
+        ASSERT_GE(back_ms, 0);
+        EXPECT_LT(back_ms, 5000);
+        EXPECT_GE(watched.Reconnects(), 2);
+        ExpectNoPassword(watched);
+    }
+}
+
+// A server that hangs with the connection open sends nothing and closes nothing.
+TEST_F(NetworkSourceTest, StalledServerIsLost) {
+    for (const char* scheme : {"rtsp", "http"}) {
+        SCOPED_TRACE(scheme);
+        const bool rtsp = std::string(scheme) == "rtsp";
+        const auto server = rtsp ? RtspServer("any") : MjpegServer();
+        ASSERT_TRUE(server->Start());
+        WatchedSource watched(Url(scheme, *server, rtsp ? "/h264" : "/video.mjpg"));
+        ASSERT_GE(watched.MsUntil(true, 10s), 0);
+        server->Stall();
+        const std::int64_t lost_ms = watched.MsUntil(false, 6s);
+        EXPECT_GE(lost_ms, 0);
+        EXPECT_LT(lost_ms, 4000);
+        EXPECT_TRUE(Contains(watched.Status().problem, "No new frame for 3 seconds"))
+            << watched.Status().problem;
+        server->Resume();
+        EXPECT_GE(watched.MsUntil(true, 15s), 0) << "back once the server answers again";
+        ExpectNoPassword(watched);
+    }
+}
+
+}  // namespace
+}  // namespace platform
