@@ -120,7 +120,7 @@ TEST(Timer, ATimerGoneBeforeTheBoxClosesIsLeftAlone) {
     platform::ScriptedBoxes boxes;
     platform::EventDispatch dispatch{boxes};
     host.RefuseArms(1);
-    EXPECT_THROW(TTimer("Refused", host, dispatch), platform::EOutOfResources);
+    EXPECT_THROW(std::make_unique<TTimer>("Refused", host, dispatch), platform::EOutOfResources);
     auto doomed = std::make_unique<TTimer>("Doomed", host, dispatch);
     boxes.while_open = [&] { doomed.reset(); };
     dispatch.Run([] { throw platform::Exception("failed"); });
