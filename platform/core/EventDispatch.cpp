@@ -19,18 +19,16 @@ void EventDispatch::Run(const std::function<void()>& handler) {
     }
 }
 
-void EventDispatch::Tick(const void* timer, std::function<void()> tick) {
-    if (ErrorBoxOpen()) {
-        const bool held = std::any_of(held_.begin(), held_.end(), [&](const auto& h) { return h.first == timer; });
-        if (!held) held_.emplace_back(timer, std::move(tick));
-        return;
-    }
+void EventDispatch::Tick(const std::function<void()>& tick) {
+    // Kept for later, a tick would run the moment the user pressed OK, fail again and open
+    // the next box at once, which leaves no moment to correct anything or to leave.
+    if (ErrorBoxOpen()) return;
     Run(tick);
 }
 
-void EventDispatch::Forget(const void* timer) {
-    std::erase_if(held_, [&](const auto& h) { return h.first == timer; });
-}
+void EventDispatch::AddListener(ErrorBoxListener& listener) { listeners_.push_back(&listener); }
+
+void EventDispatch::RemoveListener(ErrorBoxListener& listener) { std::erase(listeners_, &listener); }
 
 void EventDispatch::ShowFailure(const std::string& message) {
     ++error_boxes_open_;
@@ -41,17 +39,9 @@ void EventDispatch::ShowFailure(const std::string& message) {
         throw;
     }
     --error_boxes_open_;
-    if (!ErrorBoxOpen()) RunHeldTicks();
-}
-
-void EventDispatch::RunHeldTicks() {
-    // A held tick may fail and open a box of its own; ticks falling due then are held anew
-    // and run after that box, so the loop ends when a round runs without a failure.
-    while (!held_.empty()) {
-        auto tick = std::move(held_.front().second);
-        held_.erase(held_.begin());
-        Run(tick);
-    }
+    if (ErrorBoxOpen()) return;
+    // By index, so that a listener that registers another meanwhile leaves nothing dangling.
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->ErrorBoxClosed();
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 #include <functional>
-#include <utility>
+#include <string>
 #include <vector>
 
+#include "platform/core/ErrorBoxListener.h"
 #include "platform/core/ModalBoxes.h"
 
 namespace platform {
@@ -10,9 +11,10 @@ namespace platform {
 // The one place where events reach handlers. An exception that escapes a handler ends that
 // handler, is shown by the standard exception display, and the program goes on.
 //
-// While an error box is open no timer tick runs: each timer that fell due meanwhile ticks once
-// after the box has been closed, so a failing timer cannot pile up boxes. Other modal dialogs
-// do not hold ticks back.
+// A tick that falls due while an error box is open is dropped, so a failing timer cannot pile
+// up boxes. When the last box closes, the listeners hear of it: the window timers then count
+// their interval afresh and keep quiet for a while (ErrorBoxListener.h), so that a person can
+// act between two boxes. Other modal dialogs do not hold ticks back.
 class EventDispatch {
 public:
     explicit EventDispatch(ModalBoxes& boxes) : boxes_(boxes) {}
@@ -21,22 +23,22 @@ public:
 
     void Run(const std::function<void()>& handler);
 
-    // `timer` identifies the timer, so that it is held at most once.
-    void Tick(const void* timer, std::function<void()> tick);
+    // A timer's tick: run as a handler, or dropped while an error box is open.
+    void Tick(const std::function<void()>& tick);
 
-    // Forgets held ticks of a timer that goes away.
-    void Forget(const void* timer);
+    // A listener stays registered until it is removed; it must be removed before it goes away.
+    void AddListener(ErrorBoxListener& listener);
+    void RemoveListener(ErrorBoxListener& listener);
 
     bool ErrorBoxOpen() const { return error_boxes_open_ > 0; }
     ModalBoxes& Boxes() { return boxes_; }
 
 private:
     void ShowFailure(const std::string& message);
-    void RunHeldTicks();
 
     ModalBoxes& boxes_;
     int error_boxes_open_ = 0;
-    std::vector<std::pair<const void*, std::function<void()>>> held_;
+    std::vector<ErrorBoxListener*> listeners_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/ErrorBoxListener.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/core/Object.h"
 #include "platform/core/TimerHost.h"
@@ -13,7 +14,11 @@ namespace platform {
 // it has does nothing; a change disarms it and, when it is then on with an interval other than
 // 0, arms it afresh. When the host refuses a timer, the setter throws EOutOfResources and the
 // timer keeps the new setting but stays disarmed.
-class TTimer : public TComponent {
+//
+// Its ticks go through the event dispatch, which drops those falling due while an error box is
+// open. When the box closes, an armed timer counts afresh from that moment: its next tick
+// comes a full interval later, but never sooner than kQuietAfterErrorBoxMs.
+class TTimer : public TComponent, private ErrorBoxListener {
 public:
     TTimer(std::string name, TimerHost& host, EventDispatch& dispatch);
     ~TTimer() override;
@@ -29,6 +34,7 @@ public:
     TNotifyEvent OnTimer;
 
 private:
+    void ErrorBoxClosed() override;
     void Rearm();
     void Due();
 

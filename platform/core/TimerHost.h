@@ -18,6 +18,9 @@ public:
     // event loop's thread. Throws EOutOfResources("Not enough timers available") when refused.
     virtual TimerId Arm(std::uint32_t interval_ms, std::function<void()> due) = 0;
     virtual void Disarm(TimerId id) = 0;
+    // The armed timer's next tick comes first_ms from now, the following ones a full interval
+    // apart. Unlike disarming and arming anew, this cannot be refused.
+    virtual void Restart(TimerId id, std::uint32_t first_ms) = 0;
 };
 
 }  // namespace platform

@@ -19,6 +19,11 @@ TimerHost::TimerId VirtualTimerHost::Arm(std::uint32_t interval_ms, std::functio
 
 void VirtualTimerHost::Disarm(TimerId id) { timers_.erase(id); }
 
+void VirtualTimerHost::Restart(TimerId id, std::uint32_t first_ms) {
+    const auto it = timers_.find(id);
+    if (it != timers_.end()) it->second.next_due_ms = now_ms_ + first_ms;
+}
+
 void VirtualTimerHost::Advance(std::int64_t ms) {
     const std::int64_t target = now_ms_ + ms;
     for (;;) {

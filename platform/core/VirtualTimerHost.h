@@ -12,6 +12,7 @@ public:
     std::int64_t NowMs() const override { return now_ms_; }
     TimerId Arm(std::uint32_t interval_ms, std::function<void()> due) override;
     void Disarm(TimerId id) override;
+    void Restart(TimerId id, std::uint32_t first_ms) override;
 
     void Advance(std::int64_t ms);
     // The next `count` arms are refused, as a window system out of timers would.

@@ -50,6 +50,13 @@ void QtTimerHost::Disarm(TimerId id) {
     timers_.erase(it);
 }
 
+void QtTimerHost::Restart(TimerId id, std::uint32_t first_ms) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    it->second->next_due_ms = NowMs() + first_ms;
+    Schedule(id);
+}
+
 void QtTimerHost::Schedule(TimerId id) {
     Armed& armed = *timers_.at(id);
     const std::int64_t wait = std::clamp<std::int64_t>(armed.next_due_ms - NowMs(), 0,

@@ -22,6 +22,7 @@ public:
     std::int64_t NowMs() const override;
     TimerId Arm(std::uint32_t interval_ms, std::function<void()> due) override;
     void Disarm(TimerId id) override;
+    void Restart(TimerId id, std::uint32_t first_ms) override;
 
 private:
     struct Armed;

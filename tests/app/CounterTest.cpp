@@ -52,19 +52,41 @@ TEST_F(Counter, AnEmptyFieldDoesNothing) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(Counter, BadTextIsReportedAtEveryTickUntilCorrected) {
+TEST_F(Counter, BadTextIsReportedAfterEachQuietTimeUntilCorrected) {
     Start("abc");
-    Advance(2000);
+    Advance(3000);  // boxes at 1000 and, two seconds after the first closed, at 3000
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"'abc' is not a valid floating point value.",
                                                        "'abc' is not a valid floating point value."}));
     EXPECT_EQ(Readout(), "   ");
     form->Edit1->SetText("0.5");
-    Advance(1000);  // tick at 3000 sets the interval and reads 3000 / 0.5
-    EXPECT_EQ(Readout(), "6000");
+    Advance(2000);  // tick at 5000 sets the interval and reads 5000 / 0.5
+    EXPECT_EQ(Readout(), "10000");
     EXPECT_EQ(form->Timer2->Interval(), 500u);
     Advance(500);
-    EXPECT_EQ(Readout(), "7000");
+    EXPECT_EQ(Readout(), "11000");
     EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// A person reads the box for longer than the interval, then has two seconds to correct the
+// text before the next tick.
+TEST_F(Counter, BadTextAtAFastRhythmLeavesTimeToCorrectItAfterTheBox) {
+    Start("0.2");
+    Advance(1000);
+    ASSERT_EQ(form->Timer2->Interval(), 200u);
+    form->Edit1->SetText("abc");
+    ReadEachBoxFor(1500);
+    Advance(200);  // the tick at 1200 fails; its box is read until 2700
+    EXPECT_EQ(timers.NowMs(), 2700);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(Readout(), "5000");
+
+    EXPECT_TRUE(ReadoutChangesDuring(1000).empty());  // moving to the field: no box, no tick
+    form->Edit1->SetText("0.5");                       // corrected at 3700
+    EXPECT_EQ(ReadoutChangesDuring(1000), (std::vector<std::int64_t>{4700}));
+    EXPECT_EQ(Readout(), "9400");  // 4700 ms / 0.5
+    EXPECT_EQ(form->Timer2->Interval(), 500u);
+    EXPECT_EQ(ReadoutChangesDuring(1000), (std::vector<std::int64_t>{5200, 5700}));
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST_F(Counter, EmptyTextWhileRunningFailsWithTwoQuotes) {
@@ -150,8 +172,10 @@ TEST_F(Counter, ACommaLocaleReadsCommasAndRefusesPoints) {
     Advance(1000);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"'0.2' is not a valid floating point value."});
     form->Edit1->SetText("0,3");
-    Advance(1000);
-    EXPECT_EQ(Readout(), "6666,66666666667");
+    Advance(2000);  // the first tick after the box's quiet time, at 3000
+    EXPECT_EQ(Readout(), "10000");
+    Advance(300);
+    EXPECT_EQ(Readout(), "11000");
 }
 
 }  // namespace

@@ -165,16 +165,43 @@ TEST_F(Detection, AShortBackgroundStopsAtItsFirstMissingRow) {
     EXPECT_FALSE(form->Button3->Enabled());
 }
 
-TEST_F(Detection, AFailingTickIsReportedEverySecondWhileItsCauseRemains) {
+TEST_F(Detection, AFailingTickIsReportedAfterEachQuietTimeWhileItsCauseRemains) {
     SetUpBothCameras();
     form->Button2->Click();
     form->Button3->Click();
     capture.DestroyCaptureWindow(CaptureWnd2);  // camera 2 gone, and its file with it
     std::filesystem::remove("place2.bmp");
-    Advance(3000);
+    Advance(5000);  // each box closed at once: the next tick two seconds later
     EXPECT_EQ(boxes.texts(), std::vector<std::string>(3, "Cannot open file place2.bmp."));
     EXPECT_FALSE(form->Image1->Picture().Empty());  // camera 1's mask came before the failure
     EXPECT_TRUE(form->Timer1->Enabled());
+}
+
+// Camera 2 never set up: its background came from the file left on disk, which then goes. A
+// person reads the box, then has the time to click the capture button, which stops detection
+// (and fails once more on the missing file).
+TEST_F(Detection, TheCaptureClickBetweenBoxesStopsAFailingDetection) {
+    ASSERT_TRUE(SaveToFile([] {
+        TBitmap b;
+        b.SetSize(320, 240);
+        return b;
+    }(), "place2.bmp"));
+    form->Button1->Click();
+    form->Button2->Click();
+    form->Button3->Click();
+    ASSERT_TRUE(boxes.shown().empty()) << boxes.texts()[0];
+    std::filesystem::remove("place2.bmp");
+    ReadEachBoxFor(1500);
+
+    Advance(1000);  // the tick at 1000 fails; its box is read until 2500
+    EXPECT_EQ(timers.NowMs(), 2500);
+    Advance(1000);  // moving to the button
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Cannot open file place2.bmp."});
+    form->Button2->Click();
+    EXPECT_FALSE(form->Timer1->Enabled());
+    Advance(10000);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>(2, "Cannot open file place2.bmp."));
+    EXPECT_FALSE(form->Timer1->Enabled());
 }
 
 TEST_F(Detection, ACaptureDuringDetectionStopsIt) {

@@ -46,6 +46,38 @@ TEST(Startup, AFailureShowsABoxNoWindowAndEndsWithZero) {
     }
 }
 
+// A person reads each error box of a counter failing at a fast rhythm, presses OK, and in the
+// quiet time after it reaches the leave button: the program ends with 0. Virtual time, but the
+// real event loop, which the leave button ends.
+TEST(Startup, TheLeaveButtonBetweenBoxesEndsWithZero) {
+    InitializeUnit1();
+    platform::VirtualTimerHost timers;
+    platform::ScriptedBoxes boxes;
+    platform::EventDispatch dispatch(boxes);
+    platform::WindowRegistry windows;
+    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettings{}};
+    platform::TApplication application(services);
+    std::size_t boxes_before_leaving = 0;
+    QTimer::singleShot(0, [&] {
+        Form1->Edit1->SetText("0.2");
+        Form1->Button6->Click();
+        timers.Advance(1000);  // the counter runs every 200 ms
+        Form1->Edit1->SetText("abc");
+        int held = 0;
+        boxes.while_open = [&] {
+            if (held++ < 20) timers.Advance(1500);  // bounded, should boxes come back to back
+        };
+        timers.Advance(200);   // the tick at 1200 fails; the box is read until 2700
+        timers.Advance(1000);  // moving to the button
+        boxes_before_leaving = boxes.shown().size();
+        Form1->Button5->Click();
+    });
+    EXPECT_EQ(WinMain(application), 0);
+    EXPECT_EQ(boxes_before_leaving, 1u);
+    EXPECT_FALSE(Form1->Client()->isVisible());
+    Form1 = nullptr;
+}
+
 // The real event loop and real timers: the window closes whatever else runs.
 class RealLoop : public ::testing::Test {
 protected:

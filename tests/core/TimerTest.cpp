@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/EventDispatch.h"
@@ -83,15 +84,48 @@ TEST(Timer, RefusedTimerRaisesAndKeepsTheSettingDisarmed) {
     EXPECT_TRUE(f.ticks.empty());
 }
 
-TEST(Timer, FailingTickKeepsTicking) {
-    TimerFixture f;
-    f.timer.OnTimer = [&](platform::TObject*) {
-        f.ticks.push_back(f.host.NowMs());
-        throw platform::Exception("tick failed");
+// A box closed at once still gives the quiet time: the next tick comes after the longer of it
+// and the interval.
+TEST(Timer, FailingTickKeepsTickingAfterEachBox) {
+    struct FailingRow {
+        std::uint32_t interval_ms;
+        std::int64_t run_until_ms;
+        std::vector<std::int64_t> expected_ticks;
     };
-    f.host.Advance(3000);
-    EXPECT_EQ(f.ticks, (std::vector<std::int64_t>{1000, 2000, 3000}));
-    EXPECT_EQ(f.boxes.texts(), (std::vector<std::string>{"tick failed.", "tick failed.", "tick failed."}));
+    const FailingRow rows[] = {
+        {200, 4200, {200, 2200, 4200}},
+        {1000, 5000, {1000, 3000, 5000}},
+        {2000, 6000, {2000, 4000, 6000}},
+        {3000, 9000, {3000, 6000, 9000}},
+    };
+    for (const auto& row : rows) {
+        TimerFixture f;
+        f.timer.SetInterval(row.interval_ms);
+        f.timer.OnTimer = [&](platform::TObject*) {
+            f.ticks.push_back(f.host.NowMs());
+            throw platform::Exception("tick failed");
+        };
+        f.host.Advance(row.run_until_ms);
+        EXPECT_EQ(f.ticks, row.expected_ticks) << row.interval_ms;
+        EXPECT_EQ(f.boxes.texts(), std::vector<std::string>(row.expected_ticks.size(), "tick failed."))
+            << row.interval_ms;
+        EXPECT_TRUE(f.timer.Armed()) << row.interval_ms;
+    }
+}
+
+// A timer that went away, or was never made because the host refused it, no longer hears of
+// boxes closing (the sanitizer build sees a use after free otherwise).
+TEST(Timer, ATimerGoneBeforeTheBoxClosesIsLeftAlone) {
+    platform::VirtualTimerHost host;
+    platform::ScriptedBoxes boxes;
+    platform::EventDispatch dispatch{boxes};
+    host.RefuseArms(1);
+    EXPECT_THROW(std::make_unique<TTimer>("Refused", host, dispatch), platform::EOutOfResources);
+    auto doomed = std::make_unique<TTimer>("Doomed", host, dispatch);
+    boxes.while_open = [&] { doomed.reset(); };
+    dispatch.Run([] { throw platform::Exception("failed"); });
+    EXPECT_EQ(host.ArmedCount(), 0u);
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 }  // namespace

@@ -228,3 +228,55 @@ wait_rewrites() {
     done
     fail "$f written $seen times in $seconds s, expected $count"
 }
+
+# start_virtual_display WORKDIR: an Xvfb display of our own, as run.sh starts it (see the
+# reasons there); exports DISPLAY and sets XVFB_PID for the caller to end.
+start_virtual_display() {
+    local workdir=$1 attempt start
+    unset XAUTHORITY
+    XVFB_PID=""
+    for attempt in 1 2 3; do
+        rm -f "$workdir/display"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$workdir/display" 2>>"$workdir/xvfb.log" &
+        XVFB_PID=$!
+        start=$(now)
+        until [ -s "$workdir/display" ]; do
+            before_deadline "$start" 10 || fail "Xvfb did not start within 10 s"
+            sleep 0.05
+        done
+        DISPLAY=:$(cat "$workdir/display")
+        export DISPLAY
+        sleep 0.2
+        xdo getdisplaygeometry >/dev/null 2>&1 && break
+        echo "e2e: display $DISPLAY does not answer (attempt $attempt)" >&2
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+        [ "$attempt" -lt 3 ] || fail "no virtual display answered"
+    done
+    rm -f "$workdir/display"
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+}
+
+# read_box_then_ok TITLE_REGEX SECONDS: waits for a box, leaves it open for SECONDS as a person
+# reading it, then presses Return; sets BOX_CLOSED_AT once the box has gone.
+# shellcheck disable=SC2034  # BOX_CLOSED_AT is read by the caller
+read_box_then_ok() {
+    local box
+    box=$(wait_window "$1" 10)
+    [ "$(count_windows "$1")" -eq 1 ] || fail "more than one window titled /$1/ open at once"
+    sleep "$2"
+    xdo windowfocus "$box" key Return
+    wait_closed "$1" "$box" 3
+    BOX_CLOSED_AT=$(now)
+}
+
+# no_window_yet TITLE_REGEX START SECONDS: fails when a window of that title shows before
+# SECONDS have passed since START; returns when they have.
+no_window_yet() {
+    while before_deadline "$2" "$3"; do
+        [ -z "$(find_window "$1")" ] || fail "a window titled /$1/ came $(seconds_since "$2") s after the start, sooner than $3 s"
+        sleep 0.05
+    done
+}

@@ -4,7 +4,8 @@
 #   run.sh typical PROGRAM           set up both cameras on the test scene, capture, detect,
 #                                    move the slider, start the counter, leave
 #   run.sh missing-snapshot PROGRAM  camera 2's snapshot file vanishes after the capture: one
-#                                    error box a tick, the window still answers, leave
+#                                    error box a tick, two seconds after the last one closed,
+#                                    the window still answers, leave
 #
 # CHANGECAM_E2E_SCREENSHOTS=<folder> keeps setup.png and detecting.png of the typical run there.
 set -euo pipefail
@@ -242,7 +243,10 @@ missing_snapshot() {
         if [ -n "$closed_at" ]; then
             gap=$(seconds_since "$closed_at")
             note "error box $boxes came $gap s after the previous one closed"
-            at_most "$gap" 2.5 || fail "error box $boxes came $gap s after the last one closed"
+            # The next tick comes two seconds after a box closed; the close is seen late here,
+            # after the hands' keys and clicks, so the gap seen is a little shorter.
+            at_least "$gap" 1.5 || fail "error box $boxes came $gap s after the last one closed, within the quiet time"
+            at_most "$gap" 3.5 || fail "error box $boxes came $gap s after the last one closed"
         fi
         [ "$(count_windows '^changecam$')" -eq 1 ] || fail "more than one error box open at once"
         if [ "$boxes" -eq 2 ]; then
@@ -256,9 +260,8 @@ missing_snapshot() {
         fi
         if [ "$responsive" = no ]; then
             # Between two boxes the window takes input: the slider goes to its right end and
-            # its readout follows. A box swallows clicks and keys, and a tick that fell due
-            # while the box was open brings the next box at once; so the hands are quick, all
-            # in one go with the closing, and try again after the next box when that happened.
+            # its readout follows. A box swallows clicks and keys; should one come back at
+            # once, the hands try again after the next box.
             # shellcheck disable=SC2086
             xdo windowfocus "$box" key Return sleep 0.1 mousemove $TRACKBAR1 click 1 sleep 0.1 key End
         else
@@ -271,7 +274,7 @@ missing_snapshot() {
             same_pixels "$shots/label1-start.png" "$shots/label1-after-box-$boxes.png" || responsive=yes
         fi
     done
-    # Ticks held while a box is open run as one when it closes: never more boxes than ticks.
+    # Ticks falling due while a box is open are dropped: never more boxes than ticks.
     span=$(awk -v a="$first_at" -v b="$last_at" 'BEGIN { printf "%.2f", b - a }')
     at_least "$span" "$(awk -v n="$boxes" 'BEGIN { print n - 1.5 }')" \
         || fail "$boxes error boxes within $span s: more than one a tick"

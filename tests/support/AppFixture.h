@@ -38,6 +38,15 @@ protected:
 
     // Virtual time passes; due ticks run in order.
     void Advance(std::int64_t ms) { timers.Advance(ms); }
+    // Each error box from now on stays open for `ms` of virtual time, as a person reads it,
+    // before OK is pressed. A bound on the boxes so held keeps a chain of boxes from recursing
+    // without end.
+    void ReadEachBoxFor(std::int64_t ms) {
+        boxes_left_to_read_ = 50;
+        boxes.while_open = [this, ms] {
+            if (boxes_left_to_read_-- > 0) Advance(ms);
+        };
+    }
     // Puts the work bitmaps back as the unit initialisation leaves them.
     static void ResetSharedState();
 
@@ -52,4 +61,7 @@ protected:
     platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettings{}, &capture};
     platform::TApplication application{services};
     TForm1* form = nullptr;
+
+private:
+    int boxes_left_to_read_ = 0;
 };
