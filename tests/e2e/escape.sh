@@ -17,25 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$here/lib.sh"
 
-workdir=$(mktemp -d /tmp/changecam-e2e.XXXXXX)
-shots=$workdir/shots
-mkdir "$shots"
-XVFB_PID=""
-finish() {
-    local status=$?
-    stop_leftover
-    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
-    if [ "$status" -eq 0 ]; then
-        rm -rf "$workdir"
-    else
-        echo "e2e: kept $workdir for a look (program.log, shots/)" >&2
-        [ -f "$workdir/program.log" ] && sed 's/^/program: /' "$workdir/program.log" >&2
-        [ -s "$workdir/xvfb.log" ] && sed 's/^/xvfb: /' "$workdir/xvfb.log" >&2
-    fi
-}
-trap finish EXIT
-cd "$workdir"
-start_virtual_display "$workdir"
+begin_run
 
 # Client coordinates (app/WindowDefinition.h): centres of what is clicked, rectangles of what
 # is looked at.

@@ -229,8 +229,13 @@ wait_rewrites() {
     fail "$f written $seen times in $seconds s, expected $count"
 }
 
-# start_virtual_display WORKDIR: an Xvfb display of our own, as run.sh starts it (see the
-# reasons there); exports DISPLAY and sets XVFB_PID for the caller to end.
+# start_virtual_display WORKDIR: an Xvfb display of our own, so that no desktop or window
+# manager of the caller gets in the way; exports DISPLAY and sets XVFB_PID.
+# The server picks a free display number itself (-displayfd): no race with other servers
+# starting at the same time, which xvfb-run -a has. Still, the display is tried before use, and
+# a new server started when it does not answer. -noreset: by default the server resets when its
+# last client leaves (here the probe below), and refuses connections while it does, so the
+# program could start into a display that is not there for a moment.
 start_virtual_display() {
     local workdir=$1 attempt start
     unset XAUTHORITY
@@ -279,4 +284,30 @@ no_window_yet() {
         [ -z "$(find_window "$1")" ] || fail "a window titled /$1/ came $(seconds_since "$2") s after the start, sooner than $3 s"
         sleep 0.05
     done
+}
+
+# begin_run: a fresh working folder (workdir, with shots/ for screenshots) made the current
+# one, and a display of our own. On any way out the program and the display are ended and the
+# folder removed, or kept with the program's output when the run failed.
+begin_run() {
+    workdir=$(mktemp -d /tmp/changecam-e2e.XXXXXX)
+    shots=$workdir/shots
+    mkdir "$shots"
+    XVFB_PID=""
+    trap end_run EXIT
+    cd "$workdir"
+    start_virtual_display "$workdir"
+}
+
+end_run() {
+    local status=$?
+    stop_leftover
+    [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
+    if [ "$status" -eq 0 ]; then
+        rm -rf "$workdir"
+    else
+        echo "e2e: kept $workdir for a look (program.log, shots/)" >&2
+        [ -f "$workdir/program.log" ] && sed 's/^/program: /' "$workdir/program.log" >&2
+        [ -s "$workdir/xvfb.log" ] && sed 's/^/xvfb: /' "$workdir/xvfb.log" >&2
+    fi
 }

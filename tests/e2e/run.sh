@@ -3,6 +3,8 @@
 #
 #   run.sh typical PROGRAM           set up both cameras on the test scene, capture, detect,
 #                                    move the slider, start the counter, leave
+#   run.sh sources PROGRAM           both cameras on one video file, opened once; a repeated
+#                                    setup of camera 1, cancelled, keeps the file
 #   run.sh missing-snapshot PROGRAM  camera 2's snapshot file vanishes after the capture: one
 #                                    error box a tick, two seconds after the last one closed,
 #                                    the window still answers, leave
@@ -10,7 +12,7 @@
 # CHANGECAM_E2E_SCREENSHOTS=<folder> keeps setup.png and detecting.png of the typical run there.
 set -euo pipefail
 
-mode=${1:?mode: typical or missing-snapshot}
+mode=${1:?mode: typical, sources or missing-snapshot}
 program=$(realpath "${2:?path of the changecam program}")
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -20,61 +22,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 screenshots=${CHANGECAM_E2E_SCREENSHOTS:-}
 [ -n "$screenshots" ] && mkdir -p "$screenshots" && screenshots=$(realpath "$screenshots")
 
-workdir=$(mktemp -d /tmp/changecam-e2e.XXXXXX)
-shots=$workdir/shots
-mkdir "$shots"
-xvfb_pid=""
-finish() {
-    local status=$?
-    stop_leftover
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    if [ "$status" -eq 0 ]; then
-        rm -rf "$workdir"
-    else
-        echo "e2e: kept $workdir for a look (program.log, shots/)" >&2
-        [ -f "$workdir/program.log" ] && sed 's/^/program: /' "$workdir/program.log" >&2
-        [ -s "$workdir/xvfb.log" ] && sed 's/^/xvfb: /' "$workdir/xvfb.log" >&2
-    fi
-}
-trap finish EXIT
-cd "$workdir"
-
-# A display of our own, so that no desktop or window manager of the caller gets in the way.
-# The server picks a free display number itself (-displayfd): no race with other servers
-# starting at the same time, which xvfb-run -a has. Still, the display is tried before use, and
-# a new server started when it does not answer. -noreset: by default the server resets when its
-# last client leaves (here the probe below), and refuses connections while it does, so the
-# program could start into a display that is not there for a moment.
-unset XAUTHORITY
-for attempt in 1 2 3; do
-    rm -f "$workdir/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$workdir/display" 2>>"$workdir/xvfb.log" &
-    xvfb_pid=$!
-    start=$(now)
-    until [ -s "$workdir/display" ]; do
-        before_deadline "$start" 10 || fail "Xvfb did not start within 10 s"
-        sleep 0.05
-    done
-    DISPLAY=:$(cat "$workdir/display")
-    export DISPLAY
-    sleep 0.2
-    xdo getdisplaygeometry >/dev/null 2>&1 && break
-    echo "e2e: display $DISPLAY does not answer (attempt $attempt)" >&2
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-    [ "$attempt" -lt 3 ] || fail "no virtual display answered"
-done
-rm -f "$workdir/display"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+begin_run
 
 # Client coordinates of the controls (app/WindowDefinition.h): the centres of what is clicked,
 # the rectangles of what is looked at.
 readonly BUTTON1="64 516" BUTTON2="157 516" BUTTON3="245 516" BUTTON5="453 516"
 readonly BUTTON4="61 548" BUTTON6="232 548"
 readonly TRACKBAR1="688 184" TRACKBAR2="691 390"
-readonly IMAGE1=313x201+288+8 PANEL1=265x201+16+8
+readonly IMAGE1=313x201+288+8 PANEL1=265x201+16+8 PANEL2=265x185+16+224
 readonly LABEL1=44x18+744+470 LABEL4=140x18+264+470
 
 # set_slider POSITION_XY PAGE_UPS: focuses a slider with a click, then from its left end moves
@@ -283,8 +238,98 @@ missing_snapshot() {
     leave
 }
 
+# choose_file_source TITLE_REGEX FILE: in the video-source dialog, picks "Video file" by its
+# first letter, types FILE into the file field (the fourth field after the source list) and OK.
+choose_file_source() {
+    local dialog
+    dialog=$(wait_window "$1" 15)
+    sleep 0.5
+    press "$dialog" v Tab Tab Tab Tab ctrl+a
+    xdo type --delay 20 "$2"
+    sleep 0.2
+    press "$dialog" Return
+    wait_no_window "$1" 10
+}
+
+# openings FILE: how many times the program holds FILE open.
+openings() {
+    local n=0 fd
+    for fd in /proc/"$PROGRAM_PID"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$1" ] && n=$((n + 1))
+    done
+    echo "$n"
+}
+
+# wait_panel_dark RECT NAME SECONDS: waits until the panel shows the ball video (a black field).
+wait_panel_dark() {
+    local start dark
+    start=$(now)
+    while before_deadline "$start" "$3"; do
+        shot "$shots/$2-full.png"
+        dark=$(fraction "$shots/$2-full.png" "$1" 'u<0.1')
+        at_least "$dark" 0.8 && return 0
+        sleep 0.3
+    done
+    fail "$2: the panel does not show the video file ($dark dark) after $3 s"
+}
+
+sources() {
+    local start
+    # A short video of a ball moving over black, unlike the textured test scene.
+    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=90 \
+        ! video/x-raw,width=320,height=240,framerate=30/1 ! jpegenc ! avimux \
+        ! filesink location="$workdir/ball.avi" || fail "could not make the test video"
+    local video=$workdir/ball.avi
+    start_program "$program"
+
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    choose_file_source '^Video source - My Capture Window$' "$video"
+    wait_panel_dark "$PANEL1" panel1-file 10
+    # shellcheck disable=SC2086
+    click $BUTTON4
+    choose_file_source '^Video source - My Capture Window2$' "$video"
+    wait_panel_dark "$PANEL2" panel2-file 10
+    [ "$(openings "$video")" -eq 1 ] || fail "both cameras on one file: it is open $(openings "$video") times"
+    note "both cameras on one video file, opened once"
+
+    # A repeated setup that the user cancels keeps the camera: the same file, still opened once,
+    # still moving.
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    local dialog
+    dialog=$(wait_window '^Video source - My Capture Window$' 15)
+    sleep 1
+    press "$dialog" Escape
+    wait_no_window '^Video source - My Capture Window$' 10
+    sleep 2.5
+    wait_panel_dark "$PANEL1" panel1-after-cancel 5
+    shot "$shots/moving-a.png"
+    sleep 0.4
+    shot "$shots/moving-b.png"
+    crop "$shots/moving-a.png" "$PANEL1" "$shots/panel1-a.png"
+    crop "$shots/moving-b.png" "$PANEL1" "$shots/panel1-b.png"
+    same_pixels "$shots/panel1-a.png" "$shots/panel1-b.png" && fail "camera 1 stood still after the cancelled setup"
+    [ "$(openings "$video")" -eq 1 ] || fail "after the cancelled setup the file is open $(openings "$video") times"
+    [ -z "$(find_window '^changecam$')" ] || fail "an error box opened"
+    note "a cancelled setup kept the video file, opened once and moving"
+
+    # Both snapshots come from the one file.
+    # shellcheck disable=SC2086
+    click $BUTTON2
+    start=$(now)
+    while ! { [ -f place1.bmp ] && [ -f place2.bmp ]; }; do
+        before_deadline "$start" 10 || fail "no snapshot files 10 s after the background capture"
+        sleep 0.1
+    done
+    check_bmp place1.bmp
+    check_bmp place2.bmp
+    leave
+}
+
 case $mode in
     typical) typical ;;
+    sources) sources ;;
     missing-snapshot) missing_snapshot ;;
     *) fail "unknown mode $mode" ;;
 esac
