@@ -1,12 +1,14 @@
-// Baseline vector kernels: SSE2 is part of every x86-64 processor, but it has no byte shuffle.
+// Baseline vector kernels: SSE2 is part of every x86-64 processor, but it has no byte shuffle,
+// so bytes move only by whole-vector byte shifts and by where a load starts.
 //
-// Three-byte pixels do not fit vector lanes. A block of three 16-byte vectors holds exactly 16
-// pixels, and since 16 is not a multiple of 3 the three vectors carry a given colour at three
-// disjoint sets of byte positions. Merging the vectors by those positions gathers all 16 blue
-// bytes of the block into one vector, and likewise green and red, in a scrambled but fixed
-// pixel order; green and red line up with blue after rotating them down by one and two bytes.
-// The per-pixel result goes back out by the reverse steps: rotated up by one and two bytes,
-// then merged into each vector by position.
+// A block is 15 pixels, read as three 16-byte loads 15 bytes apart: each load starts on a
+// pixel and carries 5 whole pixels in bytes 0..14, so all three share one layout (a pixel's
+// blue at bytes 0, 3, .., 12). Loads that start 14 and 28 bytes in put the blue bytes of the
+// second and third five at bytes 1, 4, .. and 2, 5, .., so one vector, merged by byte position
+// mod 3, holds the blue bytes of all 15 pixels; loads one and two bytes further on give green
+// and red in the same places. No channel needs moving after the loads, and the one vector of
+// per-pixel results goes back out with byte shifts within each group, never across groups.
+//
 
 #include <emmintrin.h>
 
@@ -16,89 +18,81 @@ namespace changecam::kernels {
 
 namespace {
 
-constexpr int kPixels = 16;
+constexpr std::size_t kPixels = 15;
+constexpr int kGroupBytes = 15;
 
-// mask[c][k]: 0xFF in the bytes of vector c of a block that carry channel k (0 blue,
-// 1 green, 2 red).
-struct ChannelMasks {
-    std::uint8_t mask[3][3][16];
+// position[k]: 0xFF at the bytes j of a vector with j mod 3 == k.
+struct alignas(16) Masks {
+    std::uint8_t position[3][16];
 
-    constexpr ChannelMasks() : mask{} {
-        for (int c = 0; c < 3; ++c) {
-            for (int j = 0; j < 16; ++j) {
-                mask[c][(16 * c + j) % 3][j] = 0xFF;
-            }
+    constexpr Masks() : position{} {
+        for (int j = 0; j < 16; ++j) {
+            position[j % 3][j] = 0xFF;
         }
     }
 };
 
-constexpr ChannelMasks kMasks{};
+alignas(16) constexpr Masks kMasks{};
 
 __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
+__m128i Mask(const std::uint8_t (&m)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(m)); }
+
 void Store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// a where ma is set, b where mb is, c where mc is; the three masks never overlap.
-__m128i Merge(__m128i a, __m128i b, __m128i c, const std::uint8_t* ma, const std::uint8_t* mb,
-              const std::uint8_t* mc) {
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(a, Load(ma)), _mm_and_si128(b, Load(mb))),
-                        _mm_and_si128(c, Load(mc)));
+// Byte `offset` of each of the block's 15 pixels at p (0 blue, 1 green, 2 red): pixel 5g + m
+// at byte 3m + g.
+__m128i Channel(const std::uint8_t* p, int offset) {
+    const __m128i first = _mm_and_si128(Load(p + offset), Mask(kMasks.position[0]));
+    const __m128i second = _mm_and_si128(Load(p + kGroupBytes - 1 + offset), Mask(kMasks.position[1]));
+    const __m128i third = _mm_and_si128(Load(p + 2 * (kGroupBytes - 1) + offset), Mask(kMasks.position[2]));
+    return _mm_or_si128(_mm_or_si128(first, second), third);
 }
 
-// Channel k of the 16 pixels of the block, in blue order.
-__m128i Channel(const __m128i (&v)[3], int k) {
-    return Merge(v[0], v[1], v[2], kMasks.mask[0][k], kMasks.mask[1][k], kMasks.mask[2][k]);
-}
-
-template <int N>
-__m128i RotateDown(__m128i v) {
-    return _mm_or_si128(_mm_srli_si128(v, N), _mm_slli_si128(v, 16 - N));
-}
-
-template <int N>
-__m128i RotateUp(__m128i v) {
-    return _mm_or_si128(_mm_slli_si128(v, N), _mm_srli_si128(v, 16 - N));
-}
-
-// Gray values of the block's pixels in blue order. The sums reach 765, so they are formed in
-// 16-bit lanes, even and odd bytes apart; (sum * 21846) >> 16 is sum / 3 up to 765.
-__m128i Gray(const __m128i (&v)[3]) {
-    const __m128i blue = Channel(v, 0);
-    const __m128i green = RotateDown<1>(Channel(v, 1));
-    const __m128i red = RotateDown<2>(Channel(v, 2));
-    const __m128i low = _mm_set1_epi16(0x00FF);
+// Gray values of the block's pixels, in the channels' order. The sums reach 765, so they are
+// formed in 16-bit lanes, even and odd bytes apart: the odd bytes' sum from the shifted
+// channels, the even bytes' sum as the whole lanes' sum less the odd one. (sum * 21846) >> 16
+// is sum / 3 up to 765.
+__m128i Gray(const std::uint8_t* p) {
+    const __m128i blue = Channel(p, 0);
+    const __m128i green = Channel(p, 1);
+    const __m128i red = Channel(p, 2);
     const __m128i third = _mm_set1_epi16(21846);
-    const __m128i even = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(blue, low), _mm_and_si128(green, low)),
-                                       _mm_and_si128(red, low));
-    const __m128i odd = _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(blue, 8), _mm_srli_epi16(green, 8)),
-                                      _mm_srli_epi16(red, 8));
+    const __m128i lanes = _mm_add_epi16(_mm_add_epi16(blue, green), red);
+    const __m128i odd =
+        _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(blue, 8), _mm_srli_epi16(green, 8)), _mm_srli_epi16(red, 8));
+    const __m128i even = _mm_sub_epi16(lanes, _mm_slli_epi16(odd, 8));
     return _mm_or_si128(_mm_mulhi_epu16(even, third), _mm_slli_epi16(_mm_mulhi_epu16(odd, third), 8));
 }
 
-// Writes a per-pixel value given in blue order to all three bytes of each pixel of the block.
+// Writes a per-pixel value given in the channels' order to all three bytes of each pixel of
+// the block. Group g's values sit at bytes 3m + g; each is copied to the bytes beside it that
+// belong to the same pixel. The last group is stored one byte early, with the second group's
+// last value first, so that no store reaches the next block: a load that overlaps a store
+// still in flight waits for it.
 void StoreSpread(std::uint8_t* p, __m128i value) {
-    const __m128i green = RotateUp<1>(value);
-    const __m128i red = RotateUp<2>(value);
-    for (int c = 0; c < 3; ++c) {
-        Store(p + 16 * c, Merge(value, green, red, kMasks.mask[c][0], kMasks.mask[c][1], kMasks.mask[c][2]));
-    }
+    const __m128i first = _mm_and_si128(value, Mask(kMasks.position[0]));
+    const __m128i second = _mm_and_si128(value, Mask(kMasks.position[1]));
+    const __m128i third = _mm_and_si128(value, Mask(kMasks.position[2]));
+    const __m128i first_pair = _mm_or_si128(first, _mm_slli_si128(first, 1));
+    Store(p, _mm_or_si128(first_pair, _mm_slli_si128(first_pair, 1)));
+    Store(p + kGroupBytes,
+          _mm_or_si128(_mm_or_si128(second, _mm_slli_si128(second, 1)), _mm_srli_si128(second, 1)));
+    Store(p + 2 * kGroupBytes - 1,
+          _mm_or_si128(_mm_or_si128(third, _mm_slli_si128(third, 1)),
+                       _mm_or_si128(_mm_srli_si128(third, 1), _mm_srli_si128(second, 13))));
 }
 
-void LoadBlock(const std::uint8_t* p, __m128i (&v)[3]) {
-    for (int c = 0; c < 3; ++c) {
-        v[c] = Load(p + 16 * c);
-    }
-}
+// A block's loads reach byte 45, one past its last pixel, so a block needs a pixel after it.
+bool BlockFits(std::size_t x, std::size_t pixels) { return x + kPixels + 1 <= pixels; }
 
 }  // namespace
 
 void GrayRowSse2(std::uint8_t* row, std::size_t pixels) {
     std::size_t x = 0;
-    for (; x + kPixels <= pixels; x += kPixels) {
+    for (; BlockFits(x, pixels); x += kPixels) {
         std::uint8_t* p = row + 3 * x;
-        __m128i v[3];
-        LoadBlock(p, v);
-        StoreSpread(p, Gray(v));
+        StoreSpread(p, Gray(p));
     }
     GrayRowScalar(row + 3 * x, pixels - x);
 }
@@ -108,14 +102,10 @@ void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_
     const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
     const __m128i all = _mm_set1_epi8(-1);
     std::size_t x = 0;
-    for (; x + kPixels <= pixels; x += kPixels) {
+    for (; BlockFits(x, pixels); x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
-        __m128i v[3];
-        __m128i g[3];
-        LoadBlock(p, v);
-        LoadBlock(background + 3 * x, g);
-        const __m128i gray = Gray(v);
-        const __m128i reference = Channel(g, 0);
+        const __m128i gray = Gray(p);
+        const __m128i reference = Channel(background + 3 * x, 0);
         const __m128i difference = _mm_or_si128(_mm_subs_epu8(gray, reference), _mm_subs_epu8(reference, gray));
         const __m128i not_above = _mm_cmpeq_epi8(_mm_subs_epu8(difference, limit), _mm_setzero_si128());
         StoreSpread(p, _mm_xor_si128(not_above, all));
