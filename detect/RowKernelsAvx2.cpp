@@ -56,52 +56,84 @@ struct ShuffleTables {
 
 constexpr ShuffleTables kTables{};
 
-__m256i Control(const std::uint8_t* table) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table)); }
-
-__m128i Load128(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-void Store128(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// Chunk c of the two blocks at p (bytes 0..47) and p + 48 (bytes 48..95).
-struct Chunks {
-    __m256i c[3];
-};
-
-Chunks LoadChunks(const std::uint8_t* p) {
-    Chunks chunks{};
-    for (int s = 0; s < 3; ++s) {
-        chunks.c[s] = _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(p + 16 * s)), Load128(p + 48 + 16 * s), 1);
-    }
-    return chunks;
+// The helpers are forced inline and name each chunk rather than loop over an array of them:
+// at -O2 GCC neither inlines nor unrolls them, and stores each loaded chunk to the stack and
+// reads it back, which costs the kernel two thirds of its speed.
+[[gnu::always_inline]] inline __m256i Control(const std::uint8_t* table) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table));
 }
 
-__m256i Pick(const Chunks& b, const std::uint8_t (&table)[3][32], int first, int last) {
-    __m256i picked = _mm256_shuffle_epi8(b.c[first], Control(table[first]));
-    for (int s = first + 1; s <= last; ++s) {
-        picked = _mm256_or_si256(picked, _mm256_shuffle_epi8(b.c[s], Control(table[s])));
+[[gnu::always_inline]] inline __m128i Load128(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+[[gnu::always_inline]] inline void Store128(std::uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Chunk s of the two blocks at p (bytes 0..47) and p + 48 (bytes 48..95).
+[[gnu::always_inline]] inline __m256i LoadChunk(const std::uint8_t* p, int s) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(p + 16 * s)), Load128(p + 48 + 16 * s), 1);
+}
+
+struct Chunks {
+    __m256i c0;
+    __m256i c1;
+    __m256i c2;
+};
+
+[[gnu::always_inline]] inline Chunks LoadChunks(const std::uint8_t* p) {
+    return {LoadChunk(p, 0), LoadChunk(p, 1), LoadChunk(p, 2)};
+}
+
+template <int S>
+[[gnu::always_inline]] inline __m256i Chunk(const Chunks& b) {
+    if constexpr (S == 0) {
+        return b.c0;
+    } else if constexpr (S == 1) {
+        return b.c1;
+    } else {
+        return b.c2;
     }
-    return picked;
+}
+
+template <int S>
+[[gnu::always_inline]] inline __m256i Shuffle(const Chunks& b, const std::uint8_t (&table)[3][32]) {
+    return _mm256_shuffle_epi8(Chunk<S>(b), Control(table[S]));
 }
 
 // Gray values of pixels 8h .. 8h + 7 of each block, one 16-bit lane each; pixel 8h + i lies in
 // bytes 24h to 24h + 23, so in chunks h and h + 1. (sum * 21846) >> 16 is sum / 3 up to 765.
 template <int H>
-__m256i GrayHalf(const Chunks& b) {
-    const __m256i blue_green = _mm256_maddubs_epi16(Pick(b, kTables.pairs[H], H, H + 1), _mm256_set1_epi8(1));
-    const __m256i sum = _mm256_add_epi16(blue_green, Pick(b, kTables.reds[H], H, H + 1));
+[[gnu::always_inline]] inline __m256i GrayHalf(const Chunks& b) {
+    const __m256i pairs = _mm256_or_si256(Shuffle<H>(b, kTables.pairs[H]), Shuffle<H + 1>(b, kTables.pairs[H]));
+    const __m256i reds = _mm256_or_si256(Shuffle<H>(b, kTables.reds[H]), Shuffle<H + 1>(b, kTables.reds[H]));
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(pairs, _mm256_set1_epi8(1)), reds);
     return _mm256_mulhi_epu16(sum, _mm256_set1_epi16(21846));
 }
 
 // Gray values of the 16 pixels of each block, one byte each in pixel order.
-__m256i Gray(const Chunks& b) { return _mm256_packus_epi16(GrayHalf<0>(b), GrayHalf<1>(b)); }
+[[gnu::always_inline]] inline __m256i Gray(const Chunks& b) {
+    return _mm256_packus_epi16(GrayHalf<0>(b), GrayHalf<1>(b));
+}
+
+// Blue bytes of the 16 pixels of each block, in pixel order.
+[[gnu::always_inline]] inline __m256i Blues(const Chunks& b) {
+    return _mm256_or_si256(_mm256_or_si256(Shuffle<0>(b, kTables.blues), Shuffle<1>(b, kTables.blues)),
+                           Shuffle<2>(b, kTables.blues));
+}
 
 // Writes byte p of each lane of `value` to all three bytes of pixel p of that lane's block.
-void StoreSpread(std::uint8_t* p, __m256i value) {
-    for (int c = 0; c < 3; ++c) {
-        const __m256i out = _mm256_shuffle_epi8(value, Control(kTables.spread[c]));
-        Store128(p + 16 * c, _mm256_castsi256_si128(out));
-        Store128(p + 48 + 16 * c, _mm256_extracti128_si256(out, 1));
-    }
+[[gnu::always_inline]] inline void StoreSpreadChunk(std::uint8_t* p, __m256i value, int c) {
+    const __m256i out = _mm256_shuffle_epi8(value, Control(kTables.spread[c]));
+    Store128(p + 16 * c, _mm256_castsi256_si128(out));
+    Store128(p + 48 + 16 * c, _mm256_extracti128_si256(out, 1));
+}
+
+[[gnu::always_inline]] inline void StoreSpread(std::uint8_t* p, __m256i value) {
+    StoreSpreadChunk(p, value, 0);
+    StoreSpreadChunk(p, value, 1);
+    StoreSpreadChunk(p, value, 2);
 }
 
 }  // namespace
@@ -124,7 +156,7 @@ void MaskRowAvx2(const std::uint8_t* background, std::uint8_t* frame, std::size_
     for (; x + kPixels <= pixels; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
         const __m256i gray = Gray(LoadChunks(p));
-        const __m256i reference = Pick(LoadChunks(background + 3 * x), kTables.blues, 0, 2);
+        const __m256i reference = Blues(LoadChunks(background + 3 * x));
         const __m256i difference =
             _mm256_or_si256(_mm256_subs_epu8(gray, reference), _mm256_subs_epu8(reference, gray));
         StoreSpread(p, _mm256_cmpgt_epi8(_mm256_xor_si256(difference, flip), limit));

@@ -34,15 +34,24 @@ struct alignas(16) Masks {
 
 alignas(16) constexpr Masks kMasks{};
 
-__m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// The helpers are forced inline: at -O2 GCC keeps the two larger ones as calls, which reload
+// every mask and pass the vectors through memory, and the kernel loses a quarter of its speed.
 
-__m128i Mask(const std::uint8_t (&m)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(m)); }
+[[gnu::always_inline]] inline __m128i Load(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 
-void Store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+[[gnu::always_inline]] inline __m128i Mask(const std::uint8_t (&m)[16]) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
+}
+
+[[gnu::always_inline]] inline void Store(std::uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 // Byte `offset` of each of the block's 15 pixels at p (0 blue, 1 green, 2 red): pixel 5g + m
 // at byte 3m + g.
-__m128i Channel(const std::uint8_t* p, int offset) {
+[[gnu::always_inline]] inline __m128i Channel(const std::uint8_t* p, int offset) {
     const __m128i first = _mm_and_si128(Load(p + offset), Mask(kMasks.position[0]));
     const __m128i second = _mm_and_si128(Load(p + kGroupBytes - 1 + offset), Mask(kMasks.position[1]));
     const __m128i third = _mm_and_si128(Load(p + 2 * (kGroupBytes - 1) + offset), Mask(kMasks.position[2]));
@@ -53,7 +62,7 @@ __m128i Channel(const std::uint8_t* p, int offset) {
 // formed in 16-bit lanes, even and odd bytes apart: the odd bytes' sum from the shifted
 // channels, the even bytes' sum as the whole lanes' sum less the odd one. (sum * 21846) >> 16
 // is sum / 3 up to 765.
-__m128i Gray(const std::uint8_t* p) {
+[[gnu::always_inline]] inline __m128i Gray(const std::uint8_t* p) {
     const __m128i blue = Channel(p, 0);
     const __m128i green = Channel(p, 1);
     const __m128i red = Channel(p, 2);
@@ -70,7 +79,7 @@ __m128i Gray(const std::uint8_t* p) {
 // belong to the same pixel. The last group is stored one byte early, with the second group's
 // last value first, so that no store reaches the next block: a load that overlaps a store
 // still in flight waits for it.
-void StoreSpread(std::uint8_t* p, __m128i value) {
+[[gnu::always_inline]] inline void StoreSpread(std::uint8_t* p, __m128i value) {
     const __m128i first = _mm_and_si128(value, Mask(kMasks.position[0]));
     const __m128i second = _mm_and_si128(value, Mask(kMasks.position[1]));
     const __m128i third = _mm_and_si128(value, Mask(kMasks.position[2]));
@@ -84,7 +93,9 @@ void StoreSpread(std::uint8_t* p, __m128i value) {
 }
 
 // A block's loads reach byte 45, one past its last pixel, so a block needs a pixel after it.
-bool BlockFits(std::size_t x, std::size_t pixels) { return x + kPixels + 1 <= pixels; }
+[[gnu::always_inline]] inline bool BlockFits(std::size_t x, std::size_t pixels) {
+    return x + kPixels + 1 <= pixels;
+}
 
 }  // namespace
 
