@@ -93,27 +93,27 @@ alignas(16) constexpr Masks kMasks{};
 }
 
 // A block's loads reach byte 45, one past its last pixel, so a block needs a pixel after it.
-[[gnu::always_inline]] inline bool BlockFits(std::size_t x, std::size_t pixels) {
-    return x + kPixels + 1 <= pixels;
+[[gnu::always_inline]] inline std::size_t Blocks(std::size_t pixels) {
+    return pixels > kPixels ? (pixels - 1) / kPixels : 0;
 }
 
 }  // namespace
 
 void GrayRowSse2(std::uint8_t* row, std::size_t pixels) {
-    std::size_t x = 0;
-    for (; BlockFits(x, pixels); x += kPixels) {
+    const std::size_t done = Blocks(pixels) * kPixels;
+    for (std::size_t x = 0; x < done; x += kPixels) {
         std::uint8_t* p = row + 3 * x;
         StoreSpread(p, Gray(p));
     }
-    GrayRowScalar(row + 3 * x, pixels - x);
+    GrayRowScalar(row + 3 * done, pixels - done);
 }
 
 void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
                  std::uint8_t threshold) {
     const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
     const __m128i all = _mm_set1_epi8(-1);
-    std::size_t x = 0;
-    for (; BlockFits(x, pixels); x += kPixels) {
+    const std::size_t done = Blocks(pixels) * kPixels;
+    for (std::size_t x = 0; x < done; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
         const __m128i gray = Gray(p);
         const __m128i reference = Channel(background + 3 * x, 0);
@@ -121,7 +121,7 @@ void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_
         const __m128i not_above = _mm_cmpeq_epi8(_mm_subs_epu8(difference, limit), _mm_setzero_si128());
         StoreSpread(p, _mm_xor_si128(not_above, all));
     }
-    MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+    MaskRowScalar(background + 3 * done, frame + 3 * done, pixels - done, threshold);
 }
 
 }  // namespace changecam::kernels
