@@ -74,22 +74,33 @@ alignas(16) constexpr Masks kMasks{};
     return _mm_or_si128(_mm_mulhi_epu16(even, third), _mm_slli_epi16(_mm_mulhi_epu16(odd, third), 8));
 }
 
+// Group g of a per-pixel value given in the channels' order: its values at bytes 3m + g, 0
+// elsewhere. With kComplement, of the value's complement.
+template <bool kComplement>
+[[gnu::always_inline]] inline __m128i Group(__m128i value, int g) {
+    return kComplement ? _mm_andnot_si128(value, Mask(kMasks.position[g]))
+                       : _mm_and_si128(value, Mask(kMasks.position[g]));
+}
+
 // Writes a per-pixel value given in the channels' order to all three bytes of each pixel of
-// the block. Group g's values sit at bytes 3m + g; each is copied to the bytes beside it that
-// belong to the same pixel. The last group is stored one byte early, with the second group's
-// last value first, so that no store reaches the next block: a load that overlaps a store
-// still in flight waits for it.
+// the block: each group's values are copied to the bytes beside them that belong to the same
+// pixel. The first group is stored at the block's start, the second one byte before its
+// pixels and the third one byte before its own, so that every group copies its values the
+// same way and no store reaches the next block (a load that overlaps a store still in flight
+// waits for it). Each store's first byte belongs to the group before, whose store comes later;
+// the first group's store ends on the second group's first pixel, which its vector holds at
+// byte 15 as well.
+template <bool kComplement = false>
 [[gnu::always_inline]] inline void StoreSpread(std::uint8_t* p, __m128i value) {
-    const __m128i first = _mm_and_si128(value, Mask(kMasks.position[0]));
-    const __m128i second = _mm_and_si128(value, Mask(kMasks.position[1]));
-    const __m128i third = _mm_and_si128(value, Mask(kMasks.position[2]));
+    const __m128i third = Group<kComplement>(value, 2);
+    Store(p + 2 * kGroupBytes - 1,
+          _mm_or_si128(_mm_or_si128(third, _mm_slli_si128(third, 1)), _mm_srli_si128(third, 1)));
+    const __m128i second = Group<kComplement>(value, 1);
+    const __m128i second_pair = _mm_or_si128(second, _mm_slli_si128(second, 1));
+    Store(p + kGroupBytes - 1, _mm_or_si128(second_pair, _mm_slli_si128(second_pair, 1)));
+    const __m128i first = Group<kComplement>(value, 0);
     const __m128i first_pair = _mm_or_si128(first, _mm_slli_si128(first, 1));
     Store(p, _mm_or_si128(first_pair, _mm_slli_si128(first_pair, 1)));
-    Store(p + kGroupBytes,
-          _mm_or_si128(_mm_or_si128(second, _mm_slli_si128(second, 1)), _mm_srli_si128(second, 1)));
-    Store(p + 2 * kGroupBytes - 1,
-          _mm_or_si128(_mm_or_si128(third, _mm_slli_si128(third, 1)),
-                       _mm_or_si128(_mm_srli_si128(third, 1), _mm_srli_si128(second, 13))));
 }
 
 // A block's loads reach byte 45, one past its last pixel, so a block needs a pixel after it.
@@ -111,7 +122,6 @@ void GrayRowSse2(std::uint8_t* row, std::size_t pixels) {
 void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
                  std::uint8_t threshold) {
     const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
-    const __m128i all = _mm_set1_epi8(-1);
     const std::size_t done = Blocks(pixels) * kPixels;
     for (std::size_t x = 0; x < done; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
@@ -119,7 +129,7 @@ void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_
         const __m128i reference = Channel(background + 3 * x, 0);
         const __m128i difference = _mm_or_si128(_mm_subs_epu8(gray, reference), _mm_subs_epu8(reference, gray));
         const __m128i not_above = _mm_cmpeq_epi8(_mm_subs_epu8(difference, limit), _mm_setzero_si128());
-        StoreSpread(p, _mm_xor_si128(not_above, all));
+        StoreSpread<true>(p, not_above);
     }
     MaskRowScalar(background + 3 * done, frame + 3 * done, pixels - done, threshold);
 }
