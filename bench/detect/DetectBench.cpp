@@ -138,4 +138,14 @@ BENCHMARK(BM_ConvertToGray_MemcpyFloor);
 }  // namespace
 }  // namespace changecam::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::AddCustomContext("build type", CHANGECAM_BUILD_TYPE);
+    benchmark::AddCustomContext("kernel set chosen", changecam::KernelSetName(changecam::FastestKernelSet()));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
