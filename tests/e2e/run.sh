@@ -304,12 +304,18 @@ sources() {
     wait_no_window '^Video source - My Capture Window$' 10
     sleep 2.5
     wait_panel_dark "$PANEL1" panel1-after-cancel 5
-    shot "$shots/moving-a.png"
-    sleep 0.4
-    shot "$shots/moving-b.png"
-    crop "$shots/moving-a.png" "$PANEL1" "$shots/panel1-a.png"
-    crop "$shots/moving-b.png" "$PANEL1" "$shots/panel1-b.png"
-    same_pixels "$shots/panel1-a.png" "$shots/panel1-b.png" && fail "camera 1 stood still after the cancelled setup"
+    # The ball leaves the panel's visible part now and then: it moves within a few looks.
+    local looks=0 moved=no
+    shot "$shots/moving-0.png"
+    crop "$shots/moving-0.png" "$PANEL1" "$shots/panel1-0.png"
+    while [ "$looks" -lt 15 ] && [ "$moved" = no ]; do
+        sleep 0.3
+        looks=$((looks + 1))
+        shot "$shots/moving-$looks.png"
+        crop "$shots/moving-$looks.png" "$PANEL1" "$shots/panel1-$looks.png"
+        same_pixels "$shots/panel1-0.png" "$shots/panel1-$looks.png" || moved=yes
+    done
+    [ "$moved" = yes ] || fail "camera 1 stood still after the cancelled setup"
     [ "$(openings "$video")" -eq 1 ] || fail "after the cancelled setup the file is open $(openings "$video") times"
     [ -z "$(find_window '^changecam$')" ] || fail "an error box opened"
     note "a cancelled setup kept the video file, opened once and moving"
