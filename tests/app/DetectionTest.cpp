@@ -8,6 +8,7 @@
 #include "detect/ColourPlanes.h"
 #include "platform/capture/CaptureMessages.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/core/ErrorBoxListener.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -299,7 +300,8 @@ TEST_F(Detection, AFailingTickKeepsBothViewsAndLeavesCamera2Undone) {
         failure.cause();
         boxes.clear();
         grabbed.clear();
-        Advance(1000);
+        // One tick: after a box the next comes only once the quiet time is over.
+        Advance(platform::kQuietAfterErrorBoxMs);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{failure.shown});
         EXPECT_EQ(std::count(grabbed.begin(), grabbed.end(), CaptureWnd2), 0);
         EXPECT_EQ(Bytes(Shown(form->Image1)), view1);

@@ -30,6 +30,7 @@ public:
         return inner_.Arm(interval_ms, std::move(due));
     }
     void Disarm(TimerId id) override { inner_.Disarm(id); }
+    void Restart(TimerId id, std::uint32_t first_ms) override { inner_.Restart(id, first_ms); }
 
 private:
     platform::VirtualTimerHost inner_;
