@@ -7,7 +7,7 @@
 //   torn down          both channels set up again on the test scene while the camera is frozen,
 //                      so its pipeline is torn down
 //   repeated setup     the server back; camera 1 set up on it, then set up again and cancelled
-// Usage: responsiveness [seconds per phase]   (default 6)
+// Usage: responsiveness [seconds per phase] [mjpeg|rtsp]   (default 6, mjpeg; rtsp is H.264)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -65,15 +65,18 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
 
-    testing_support::TestServer server(CHANGECAM_MJPEG_TEST_SERVER, {"--user", "watch", "--password", "s3cret"});
+    const bool rtsp = argc > 2 && std::string(argv[2]) == "rtsp";
+    testing_support::TestServer server(rtsp ? CHANGECAM_RTSP_TEST_SERVER : CHANGECAM_MJPEG_TEST_SERVER,
+                                       {"--user", "watch", "--password", "s3cret"});
     if (!server.Start()) {
-        std::fprintf(stderr, "the MJPEG server did not start\n");
+        std::fprintf(stderr, "the camera server did not start\n");
         return 1;
     }
     SourceChoice camera;
     camera.kind = SourceChoice::Kind::Url;
-    camera.location = "http://watch:s3cret@127.0.0.1:" + std::to_string(server.port()) + "/video.mjpg";
-    camera.label = "MJPEG camera";
+    camera.location = (rtsp ? "rtsp" : "http") + std::string("://watch:s3cret@127.0.0.1:") +
+                      std::to_string(server.port()) + (rtsp ? "/h264" : "/video.mjpg");
+    camera.label = rtsp ? "RTSP camera" : "MJPEG camera";
 
     InitializeUnit1();
     QtTimerHost timers;
