@@ -19,14 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
-#include "platform/capture/CaptureService.h"
-#include "platform/capture/SourceProvider.h"
-#include "platform/capture/VideoSourceDialog.h"
-#include "platform/core/EventDispatch.h"
-#include "platform/core/ScriptedBoxes.h"
+#include "bench/app/UnattendedProgram.h"
 #include "platform/video/DefaultChoice.h"
-#include "platform/widgets/QtTimerHost.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -78,20 +72,8 @@ int main(int argc, char** argv) {
                       std::to_string(server.port()) + (rtsp ? "/h264" : "/video.mjpg");
     camera.label = rtsp ? "RTSP camera" : "MJPEG camera";
 
-    InitializeUnit1();
-    QtTimerHost timers;
-    ScriptedBoxes boxes;
-    EventDispatch dispatch(boxes);
-    WindowRegistry windows;
-    GstSourceProvider sources(timers);
     AnsweringDialog dialog;
-    CaptureService capture(timers, windows, sources, dialog);
-    Services services{timers, boxes, dispatch, windows, FormatSettings{}, &capture};
-    TApplication application(services);
-    application.CreateForm(Form1);
-    Form1->Show();
-    Form1->TrackBar1->SetPosition(20);
-    Form1->TrackBar2->SetPosition(20);
+    const UnattendedProgram program(dialog);
 
     std::vector<Phase> phases;
     QElapsedTimer clock;
@@ -157,6 +139,6 @@ int main(int argc, char** argv) {
                     Percentile(phase.lateness_ms, 0.5), Percentile(phase.lateness_ms, 0.99),
                     Percentile(phase.lateness_ms, 1.0));
     }
-    std::printf("error boxes: %zu; server connections: %d\n", boxes.shown().size(), server.Count("connection"));
+    std::printf("error boxes: %zu; server connections: %d\n", program.Boxes().shown().size(), server.Count("connection"));
     return 0;
 }
