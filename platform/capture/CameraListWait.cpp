@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 
 namespace platform {
 
@@ -20,7 +21,11 @@ public:
     InputHold& operator=(const InputHold&) = delete;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        // A box that a timer opens meanwhile (an error box) still takes its OK.
+        const QWidget* modal = QApplication::activeModalWidget();
+        const auto* widget = qobject_cast<const QWidget*>(receiver);
+        if (modal != nullptr && widget != nullptr && widget->window() == modal) return false;
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
