@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -23,9 +24,13 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         // A box that a timer opens meanwhile (an error box) still takes its OK.
+        // Input reaches a window first, then the widget in it: let both through for that box.
         const QWidget* modal = QApplication::activeModalWidget();
-        const auto* widget = qobject_cast<const QWidget*>(receiver);
-        if (modal != nullptr && widget != nullptr && widget->window() == modal) return false;
+        if (modal != nullptr) {
+            const auto* widget = qobject_cast<const QWidget*>(receiver);
+            if (widget != nullptr && widget->window() == modal) return false;
+            if (receiver == modal->windowHandle()) return false;
+        }
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
