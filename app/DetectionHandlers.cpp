@@ -45,8 +45,7 @@ void TForm1::Button2Click(TObject*) {
     // its colours go to the planes first, for the second view.
     two.background.SetPixelFormat(TPixelFormat::pf24bit);
     ShowStretched(two.view);
-    changecam::PlaneAllocator heap;
-    AllocatePlanesOrQuit(services().boxes, heap);
+    AllocatePlanesOrQuit(services().boxes, *plane_allocator_);
     changecam::FillPlanes(two.background, RedPlane, GreenPlane, BluePlane);
     changecam::PaintPlanes(two.view.Canvas(), two.background, RedPlane, GreenPlane, BluePlane);
     changecam::ConvertToGray(two.background);

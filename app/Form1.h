@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "detect/ColourPlanes.h"
 #include "platform/core/Timer.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
@@ -54,9 +55,15 @@ public:
     // One channel's share of a detection tick: fresh frame, mask, view.
     void DetectChannel(int number);
 
+    // Where the colour planes of a background capture come from: the heap, unless a test hands
+    // in an allocator that runs out. The allocator must outlive the window.
+    void UsePlaneAllocator(changecam::PlaneAllocator& allocator) { plane_allocator_ = &allocator; }
+
 private:
     void BuildFromDefinition();
     void BindEvents();
 
     std::vector<std::unique_ptr<platform::TComponent>> components_;
+    changecam::PlaneAllocator heap_;
+    changecam::PlaneAllocator* plane_allocator_ = &heap_;
 };

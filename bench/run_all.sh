@@ -11,7 +11,7 @@ out=${1:-$build/results}
 "$here/scripts/setup.sh"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DCHANGECAM_BENCH=ON \
   -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target detect_bench bench_bmp_load video_bench preview_bench tick_bench soak
+cmake --build "$build" --target detect_bench bench_bmp_load video_bench preview_bench tick_bench soak responsiveness
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
 run() {
@@ -26,4 +26,6 @@ run bmp_load "$build/bench/graphics/bench_bmp_load" --benchmark_min_time=1
 run tick "$build/bench/app/tick_bench" --benchmark_min_time=2
 run sources "$build/bench/video/video_bench"
 run previews "$build/bench/capture/preview_bench" 10
+run responsiveness_mjpeg "$build/bench/app/responsiveness" 6 mjpeg
+run responsiveness_rtsp "$build/bench/app/responsiveness" 6 rtsp
 echo "results in $out" >&2

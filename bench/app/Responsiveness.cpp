@@ -7,7 +7,7 @@
 //   torn down          both channels set up again on the test scene while the camera is frozen,
 //                      so its pipeline is torn down
 //   repeated setup     the server back; camera 1 set up on it, then set up again and cancelled
-// Usage: responsiveness [seconds per phase]   (default 6)
+// Usage: responsiveness [seconds per phase] [mjpeg|rtsp]   (default 6, mjpeg; rtsp is H.264)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -19,14 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
-#include "platform/capture/CaptureService.h"
-#include "platform/capture/SourceProvider.h"
-#include "platform/capture/VideoSourceDialog.h"
-#include "platform/core/EventDispatch.h"
-#include "platform/core/ScriptedBoxes.h"
+#include "bench/app/UnattendedProgram.h"
 #include "platform/video/DefaultChoice.h"
-#include "platform/widgets/QtTimerHost.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -65,30 +59,21 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
 
-    testing_support::TestServer server(CHANGECAM_MJPEG_TEST_SERVER, {"--user", "watch", "--password", "s3cret"});
+    const bool rtsp = argc > 2 && std::string(argv[2]) == "rtsp";
+    testing_support::TestServer server(rtsp ? CHANGECAM_RTSP_TEST_SERVER : CHANGECAM_MJPEG_TEST_SERVER,
+                                       {"--user", "watch", "--password", "s3cret"});
     if (!server.Start()) {
-        std::fprintf(stderr, "the MJPEG server did not start\n");
+        std::fprintf(stderr, "the camera server did not start\n");
         return 1;
     }
     SourceChoice camera;
     camera.kind = SourceChoice::Kind::Url;
-    camera.location = "http://watch:s3cret@127.0.0.1:" + std::to_string(server.port()) + "/video.mjpg";
-    camera.label = "MJPEG camera";
+    camera.location = (rtsp ? "rtsp" : "http") + std::string("://watch:s3cret@127.0.0.1:") +
+                      std::to_string(server.port()) + (rtsp ? "/h264" : "/video.mjpg");
+    camera.label = rtsp ? "RTSP camera" : "MJPEG camera";
 
-    InitializeUnit1();
-    QtTimerHost timers;
-    ScriptedBoxes boxes;
-    EventDispatch dispatch(boxes);
-    WindowRegistry windows;
-    GstSourceProvider sources(timers);
     AnsweringDialog dialog;
-    CaptureService capture(timers, windows, sources, dialog);
-    Services services{timers, boxes, dispatch, windows, FormatSettings{}, &capture};
-    TApplication application(services);
-    application.CreateForm(Form1);
-    Form1->Show();
-    Form1->TrackBar1->SetPosition(20);
-    Form1->TrackBar2->SetPosition(20);
+    const UnattendedProgram program(dialog);
 
     std::vector<Phase> phases;
     QElapsedTimer clock;
@@ -154,6 +139,6 @@ int main(int argc, char** argv) {
                     Percentile(phase.lateness_ms, 0.5), Percentile(phase.lateness_ms, 0.99),
                     Percentile(phase.lateness_ms, 1.0));
     }
-    std::printf("error boxes: %zu; server connections: %d\n", boxes.shown().size(), server.Count("connection"));
+    std::printf("error boxes: %zu; server connections: %d\n", program.Boxes().shown().size(), server.Count("connection"));
     return 0;
 }

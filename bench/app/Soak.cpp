@@ -9,13 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/Unit1.h"
-#include "platform/capture/CaptureService.h"
+#include "bench/app/UnattendedProgram.h"
 #include "platform/capture/KeepSourceDialog.h"
-#include "platform/capture/SourceProvider.h"
-#include "platform/core/EventDispatch.h"
-#include "platform/core/ScriptedBoxes.h"
-#include "platform/widgets/QtTimerHost.h"
 
 namespace {
 
@@ -45,20 +40,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
 
-    InitializeUnit1();
-    QtTimerHost timers;
-    ScriptedBoxes boxes;
-    EventDispatch dispatch(boxes);
-    WindowRegistry windows;
-    GstSourceProvider sources(timers);
     KeepSourceDialog dialog;
-    CaptureService capture(timers, windows, sources, dialog);
-    Services services{timers, boxes, dispatch, windows, FormatSettings{}, &capture};
-    TApplication application(services);
-    application.CreateForm(Form1);
-    Form1->Show();
-    Form1->TrackBar1->SetPosition(20);
-    Form1->TrackBar2->SetPosition(20);
+    const UnattendedProgram program(dialog);
+    const ScriptedBoxes& boxes = program.Boxes();
     Form1->Button1->Click();
     Form1->Button4->Click();
     Form1->Button2->Click();

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -20,7 +22,15 @@ public:
     InputHold& operator=(const InputHold&) = delete;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        // A box that a timer opens meanwhile (an error box) still takes its OK.
+        // Input reaches a window first, then the widget in it: let both through for that box.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr) {
+            const auto* widget = qobject_cast<const QWidget*>(receiver);
+            if (widget != nullptr && widget->window() == modal) return false;
+            if (receiver == modal->windowHandle()) return false;
+        }
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:

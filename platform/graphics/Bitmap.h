@@ -35,11 +35,13 @@ struct TBitFields {
 };
 
 // The largest picture a load accepts. A picture whose pixels at 32 bits each would need more
-// than max_bytes is refused, so that it stays within the bound in every pixel format.
+// than max_bytes is refused, so that it stays within the bound in every pixel format. A
+// snapshot is a few megapixels; the bound keeps a tiny compressed file from asking for a
+// picture of gigabytes while staying far above any camera's frame.
 struct TBmpLimits {
     int max_width = 65535;
     int max_height = 65535;
-    std::uint64_t max_bytes = std::uint64_t{1} << 30;
+    std::uint64_t max_bytes = std::uint64_t{256} << 20;
 };
 
 // Pixel writes on one bitmap. A write outside the bitmap has no effect.

@@ -14,7 +14,7 @@
 // Refused (EInvalidGraphic): a first pair of bytes other than "BM"; a header cut short or of
 // another size; width or height of 0, a width below 0, either beyond the limits (65535 by
 // default, and so a height of -2^31); a picture whose pixels at four bytes each would pass
-// the memory bound (1 GiB by default); other bit counts; a compression that does not fit the
+// the memory bound (256 MiB by default); other bit counts; a compression that does not fit the
 // bit count (JPEG, PNG, RLE24 and Huffman among them); RLE with top-down rows; bit fields
 // that overlap, have gaps or do not fit the pixel; a pixel offset inside the headers or past
 // the end of the file; uncompressed pixel data cut short.

@@ -10,6 +10,8 @@ void Show(QMessageBox::Icon icon, const std::string& text) {
     QMessageBox box(icon, QStringLiteral("changecam"), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox"));
+    // A message quotes what the user typed: left to guess, the box would take "<b>1" for markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 }  // namespace

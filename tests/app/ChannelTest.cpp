@@ -90,15 +90,27 @@ TEST_F(Channels, AFailedWindowCreationSendsNothingAndStillEnablesCapture) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// Each button is checked by what its own click sends: the first click finds no window of
+// camera 2, the second finds the first one's and disconnects it.
 TEST_F(Channels, BothCamera2ButtonsSetUpChannel2AndLeaveDetectionAlone) {
     for (TButton* button : {form->Button4, form->Button7}) {
+        SCOPED_TRACE(button->Name());
         form->Timer1->SetEnabled(true);
+        const WindowHandle earlier = CaptureWnd2;
+        const bool earlier_live = windows.IsWindow(earlier);
         sent.clear();
+        source_dialog.asked.clear();
         button->Click();
-        ASSERT_TRUE(windows.IsWindow(CaptureWnd2)) << button->Name();
+
+        ASSERT_TRUE(windows.IsWindow(CaptureWnd2));
+        ASSERT_NE(CaptureWnd2, earlier);
+        std::vector<Sent> expected;
+        if (earlier_live) expected.push_back({earlier, WM_CAP_DRIVER_DISCONNECT, 0});
+        for (const auto& s : SetupMessages(CaptureWnd2)) expected.push_back(s);
+        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(source_dialog.asked, std::vector<std::string>{"My Capture Window2"});
         EXPECT_EQ(capture.Find(CaptureWnd2)->parentWidget(), form->Panel2->Widget());
-        EXPECT_EQ(capture.Find(CaptureWnd2)->WindowName(), "My Capture Window2");
-        EXPECT_TRUE(form->Timer1->Enabled()) << button->Name();
+        EXPECT_TRUE(form->Timer1->Enabled());
         EXPECT_EQ(CaptureWnd1, 0u);
     }
 }
@@ -109,22 +121,50 @@ TEST_F(Channels, Camera1SetupStopsDetection) {
     EXPECT_FALSE(form->Timer1->Enabled());
 }
 
-TEST_F(Channels, DetectionTicksRunWhileCamera2sDialogIsOpen) {
+// Detection runs, and the user sets up a camera again and takes three seconds over the source
+// dialog: camera 2's setup lets the ticks run and their masks reach the views, camera 1's
+// setup stops detection before anything else, so no tick runs behind its dialog.
+TEST_F(Channels, DetectionTicksRunWhileCamera2sDialogIsOpenButNotCamera1s) {
+    struct Row {
+        TButton* TForm1::*button;
+        int ticks_during_dialog;
+        bool detecting_after;
+    };
+    const Row rows[] = {{&TForm1::Button4, 3, true}, {&TForm1::Button7, 3, true}, {&TForm1::Button1, 0, false}};
     form->Button1->Click();
     form->Button4->Click();
-    form->Button2->Click();  // backgrounds
-    form->Button3->Click();  // detection on
-    int masks_during_dialog = 0;
-    source_dialog.while_open = [&] {
-        const auto before = boxes.shown().size();
-        Advance(3000);
-        masks_during_dialog = form->Image1->Picture().Empty() ? 0 : 3;
-        EXPECT_EQ(boxes.shown().size(), before);
+    int ticks = 0;
+    const auto tick = form->Timer1->OnTimer;
+    form->Timer1->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        tick(sender);
     };
-    form->Button7->Click();
-    EXPECT_EQ(masks_during_dialog, 3);
-    EXPECT_TRUE(form->Timer1->Enabled());
-    EXPECT_TRUE(boxes.shown().empty());
+    for (const Row& row : rows) {
+        TButton* button = form->*row.button;
+        SCOPED_TRACE(button->Name());
+        form->Button2->Click();  // backgrounds; camera 1's view shows its gray background
+        form->Button3->Click();  // detection on
+        ASSERT_TRUE(boxes.shown().empty()) << boxes.texts()[0];
+        const std::uint8_t gray_background = form->Image1->Picture().Bitmap().ScanLine(0)[0];
+        ASSERT_NE(gray_background, 0);
+
+        int ticks_during_dialog = -1;
+        std::uint8_t shown_during_dialog = 0;
+        source_dialog.while_open = [&] {
+            const int before = ticks;
+            Advance(3000);
+            ticks_during_dialog = ticks - before;
+            shown_during_dialog = form->Image1->Picture().Bitmap().ScanLine(0)[0];
+        };
+        button->Click();
+        source_dialog.while_open = nullptr;
+
+        EXPECT_EQ(ticks_during_dialog, row.ticks_during_dialog);
+        // A still scene: a mask is black where the gray background is not.
+        EXPECT_EQ(shown_during_dialog, row.ticks_during_dialog > 0 ? 0 : gray_background);
+        EXPECT_EQ(form->Timer1->Enabled(), row.detecting_after);
+        EXPECT_TRUE(boxes.shown().empty());
+    }
 }
 
 TEST_F(Channels, AChosenSourceReplacesTheDefault) {

@@ -122,6 +122,22 @@ TEST_F(Counter, ZeroStopsTheCounterForGood) {
     EXPECT_TRUE(form->Timer2->Enabled());
 }
 
+// The window system has no timer left when the counter starts: the box, no start time taken,
+// and no tick ever, not even after a further click.
+TEST_F(Counter, NoTimerLeftAtTheStartLeavesTheCounterStill) {
+    Advance(2500);  // a clock reading that differs from the start time before any start
+    timers.RefuseArms(1);
+    Start("0.2");
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Not enough timers available."});
+    EXPECT_EQ(StartClock, 0);
+    EXPECT_TRUE(form->Timer2->Enabled());  // it keeps the setting, unarmed
+    Advance(10000);
+    form->Button6->Click();  // on already, so nothing arms it
+    Advance(10000);
+    EXPECT_EQ(Readout(), "   ");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
 TEST_F(Counter, ZeroWithNoTimeElapsedIsAnInvalidOperation) {
     form->Edit1->SetText("0");
     form->Button6->Click();

@@ -1,10 +1,14 @@
 // Capturing the backgrounds and the once-a-second change mask, through the real window.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <new>
 
 #include "detect/ColourPlanes.h"
+#include "platform/capture/CaptureMessages.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/core/ErrorBoxListener.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -33,6 +37,27 @@ protected:
         return white;
     }
     static const TBitmap& Shown(TImage* view) { return view->Picture().Bitmap(); }
+    // The bytes of a picture's rows, to tell whether it changed.
+    static std::vector<std::uint8_t> Bytes(const TBitmap& bitmap) {
+        std::vector<std::uint8_t> bytes;
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            const std::uint8_t* row = bitmap.ScanLine(y);
+            bytes.insert(bytes.end(), row, row + bitmap.ScanLineBytes());
+        }
+        return bytes;
+    }
+    // Each camera's still scene with a 40 x 40 white block that moves right by 10 pixels a second.
+    static Frame MovingBlock(int scene, std::int64_t now_ms) {
+        Frame f = StillPicture(scene);
+        const int left = static_cast<int>(now_ms / 100) % 200;
+        for (int y = 100; y < 140; ++y) {
+            for (int x = left; x < left + 40; ++x) {
+                const std::size_t at = static_cast<std::size_t>((y * 320 + x) * 3);
+                f.bgr[at] = f.bgr[at + 1] = f.bgr[at + 2] = 255;
+            }
+        }
+        return f;
+    }
 };
 
 TEST_F(Detection, CaptureShowsTheGrayBackgroundAndCamera2InColour) {
@@ -78,17 +103,7 @@ TEST_F(Detection, AStillSceneGivesAllBlackMasksOnBothCameras) {
 }
 
 TEST_F(Detection, AMovingObjectShowsWhiteWhereItIsAndWas) {
-    sources.picture = [](int scene, std::int64_t now_ms) {
-        Frame f = StillPicture(scene);
-        const int left = static_cast<int>(now_ms / 100) % 200;  // a 40 x 40 white block moving right
-        for (int y = 100; y < 140; ++y) {
-            for (int x = left; x < left + 40; ++x) {
-                const std::size_t at = static_cast<std::size_t>((y * 320 + x) * 3);
-                f.bgr[at] = f.bgr[at + 1] = f.bgr[at + 2] = 255;
-            }
-        }
-        return f;
-    };
+    sources.picture = MovingBlock;
     SetUpBothCameras();
     form->Button2->Click();  // block at 0..39
     form->Button3->Click();
@@ -234,8 +249,103 @@ TEST_F(Detection, ASecondClickOnDetectionKeepsTheRhythm) {
     EXPECT_EQ(ticks, 1);
 }
 
-// Memory running out while the planes are made: a box, then the process ends with -1.
-TEST(DetectionDeathTest, RunningOutOfMemoryForThePlanesEndsTheProgram) {
+// A tick ends where it fails: a failure in camera 1's part leaves camera 2 unasked and both
+// views with the masks of the tick before; a failure inside the mask leaves the frame partly
+// masked and its view as it was.
+TEST_F(Detection, AFailingTickKeepsBothViewsAndLeavesCamera2Undone) {
+    bool short_frames = false;
+    sources.picture = [&](int scene, std::int64_t now_ms) {
+        Frame f = MovingBlock(scene, now_ms);
+        if (short_frames && scene == 0) {
+            f.height = 100;
+            f.bgr.resize(320 * 100 * 3);
+        }
+        return f;
+    };
+    SetUpBothCameras();
+    form->Button2->Click();
+    form->Button3->Click();
+    form->TrackBar1->SetPosition(20);
+    form->TrackBar2->SetPosition(20);
+    Advance(1000);
+    const auto view2_before = Bytes(Shown(form->Image2));
+    Advance(1000);
+    ASSERT_TRUE(boxes.shown().empty()) << boxes.texts()[0];
+    // The block moves, so a tick that runs changes both views.
+    ASSERT_NE(Bytes(Shown(form->Image2)), view2_before);
+
+    std::vector<WindowHandle> grabbed;
+    windows.Observe([&](WindowHandle to, unsigned message, WPARAM, LPARAM) {
+        if (message == WM_CAP_GRAB_FRAME_NOSTOP) grabbed.push_back(to);
+    });
+    struct Failure {
+        const char* name;
+        std::function<void()> cause;
+        std::string shown;
+    };
+    const Failure failures[] = {
+        {"camera 1's frame too short for the mask", [&] { short_frames = true; }, "Scan line index out of range."},
+        {"camera 1 gone with its file",
+         [&] {
+             short_frames = false;
+             capture.DestroyCaptureWindow(CaptureWnd1);
+             std::filesystem::remove("place1.bmp");
+         },
+         "Cannot open file place1.bmp."},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const auto view1 = Bytes(Shown(form->Image1));
+        const auto view2 = Bytes(Shown(form->Image2));
+        failure.cause();
+        boxes.clear();
+        grabbed.clear();
+        // One tick: after a box the next comes only once the quiet time is over.
+        Advance(platform::kQuietAfterErrorBoxMs);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{failure.shown});
+        EXPECT_EQ(std::count(grabbed.begin(), grabbed.end(), CaptureWnd2), 0);
+        EXPECT_EQ(Bytes(Shown(form->Image1)), view1);
+        EXPECT_EQ(Bytes(Shown(form->Image2)), view2);
+        EXPECT_TRUE(form->Timer1->Enabled());
+        if (short_frames) {
+            // The rows that the frame has are masked already.
+            const TBitmap& frame = *WorkBitmaps[Frame1];
+            ASSERT_EQ(frame.Height(), 100);
+            for (const int y : {0, 99}) {
+                const std::uint8_t* p = frame.ScanLine(y);
+                EXPECT_TRUE((p[0] == 0 || p[0] == 255) && p[0] == p[1] && p[1] == p[2]) << "row " << y;
+            }
+        }
+    }
+}
+
+// Camera 2's snapshot has fewer rows than the region: the capture stops while painting the
+// second view, after the planes were made, and detection stays impossible.
+TEST_F(Detection, AShortCamera2BackgroundStopsTheCaptureWhilePaintingItsView) {
+    TBitmap short_picture;
+    short_picture.SetSize(320, 100);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 320; ++x) short_picture.Canvas().SetPixel(x, y, MakeColor(90, 60, 30));
+    }
+    ASSERT_TRUE(SaveToFile(short_picture, "place2.bmp"));
+    form->Button1->Click();  // camera 2 is never set up: its file on disk serves
+    form->Button2->Click();
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Scan line index out of range."});
+    EXPECT_FALSE(form->Button3->Enabled());
+    EXPECT_TRUE(form->Image1->Picture().Empty());  // the gray background never reached its view
+    EXPECT_EQ(WorkBitmaps[Background1]->Width(), 320);
+    EXPECT_TRUE(RedPlane && GreenPlane && BluePlane);
+    TBitmap painted = Shown(form->Image2);
+    EXPECT_EQ(painted.Canvas().Pixel(5, 99), MakeColor(90, 60, 30));  // rows above the missing one
+    EXPECT_EQ(WorkBitmaps[Background2]->ScanLine(50)[0], 30);           // still as loaded
+}
+
+// Memory running out while the planes of a capture are made: the box, then once it is closed
+// the process ends with -1. Reached through the capture button, as a user would.
+class DetectionDeathTest : public Detection {};
+
+TEST_F(DetectionDeathTest, RunningOutOfMemoryForThePlanesEndsTheProgram) {
     struct Failing final : changecam::PlaneAllocator {
         int left = 100;
         changecam::PlaneRow NewRow() override {
@@ -243,18 +353,21 @@ TEST(DetectionDeathTest, RunningOutOfMemoryForThePlanesEndsTheProgram) {
             return changecam::PlaneAllocator::NewRow();
         }
     };
-    struct Printing final : ModalBoxes {
-        void ShowError(const std::string& text) override { std::fprintf(stderr, "error box: %s\n", text.c_str()); }
-        void ShowMessage(const std::string& text) override { std::fprintf(stderr, "box: %s\n", text.c_str()); }
-    };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Printing boxes;
             Failing allocator;
-            AllocatePlanesOrQuit(boxes, allocator);
+            form->UsePlaneAllocator(allocator);
+            boxes.while_open = [&] {
+                const auto& box = boxes.shown().back();
+                std::fprintf(stderr, "%s box [%s] closed\n",
+                             box.kind == ScriptedBoxes::Kind::Message ? "message" : "error", box.text.c_str());
+            };
+            SetUpBothCameras();
+            form->Button2->Click();
+            std::fprintf(stderr, "the capture went on\n");
         },
-        ::testing::ExitedWithCode(255), "box: Could not allocate memory\\.\\.\\.Bye");
+        ::testing::ExitedWithCode(255), "message box \\[Could not allocate memory\\.\\.\\.Bye\\] closed");
 }
 
 }  // namespace

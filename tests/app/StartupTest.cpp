@@ -1,5 +1,6 @@
 #include <QTimer>
 #include <stdexcept>
+#include <utility>
 
 #include "app/WinMain.h"
 #include "platform/core/Exceptions.h"
@@ -15,34 +16,65 @@ bool AnyWindowShown() {
     return false;
 }
 
+// A clock that refuses the first timer asked of it with the given failure. The window asks for
+// its first timer while it is being built, so the failure comes out of its construction.
+class FailingFirstTimer final : public platform::TimerHost {
+public:
+    explicit FailingFirstTimer(std::function<void()> failure) : failure_(std::move(failure)) {}
+    std::int64_t NowMs() const override { return inner_.NowMs(); }
+    TimerId Arm(std::uint32_t interval_ms, std::function<void()> due) override {
+        if (failure_) {
+            const auto failure = std::exchange(failure_, nullptr);
+            failure();
+        }
+        return inner_.Arm(interval_ms, std::move(due));
+    }
+    void Disarm(TimerId id) override { inner_.Disarm(id); }
+    void Restart(TimerId id, std::uint32_t first_ms) override { inner_.Restart(id, first_ms); }
+
+private:
+    platform::VirtualTimerHost inner_;
+    std::function<void()> failure_;
+};
+
 struct StartupCase {
     const char* name;
     std::function<void()> failure;
     std::vector<std::string> shown;
 };
 
-TEST(Startup, AFailureShowsABoxNoWindowAndEndsWithZero) {
+TEST(Startup, AFailureWhileTheWindowIsBuiltShowsABoxNoWindowAndEndsWithZero) {
     const StartupCase cases[] = {
         {"one of ours", [] { throw platform::EOutOfResources("Not enough timers available"); },
          {"Not enough timers available."}},
         {"anything else", [] { throw std::logic_error("deep inside"); }, {""}},
         {"not even an exception", [] { throw 42; }, {""}},
     };
+    InitializeUnit1();
     for (const auto& c : cases) {
-        platform::VirtualTimerHost timers;
+        SCOPED_TRACE(c.name);
+        bool failed = false;
+        FailingFirstTimer timers([&] {
+            failed = true;
+            c.failure();
+        });
         platform::ScriptedBoxes boxes;
         platform::EventDispatch dispatch(boxes);
         platform::WindowRegistry windows;
         platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettings{}};
         platform::TApplication application(services);
-        const int code = RunGuarded(application, [&] {
-            application.Initialize();
-            c.failure();
-            application.Run();
-        });
-        EXPECT_EQ(code, 0) << c.name;
-        EXPECT_EQ(boxes.texts(), c.shown) << c.name;
-        EXPECT_FALSE(AnyWindowShown()) << c.name;
+        bool window_shown_with_box = true;
+        boxes.while_open = [&] { window_shown_with_box = AnyWindowShown(); };
+        Form1 = nullptr;
+        int code = -1;
+        EXPECT_NO_THROW(code = WinMain(application));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(boxes.texts(), c.shown);
+        EXPECT_FALSE(window_shown_with_box);
+        EXPECT_EQ(Form1, nullptr);
+        EXPECT_EQ(application.MainForm(), nullptr);
+        EXPECT_FALSE(AnyWindowShown());
     }
 }
 

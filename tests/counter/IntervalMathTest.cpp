@@ -105,8 +105,9 @@ TEST(CounterQuotient, ZeroSecondsRaiseInsteadOfInfinity) {
 }
 
 TEST(CounterQuotient, KeepsDoubleExtendedPrecision) {
-    // In double the quotient would be 3333.3333333333335; the readout needs the long double one.
-    EXPECT_EQ(CounterQuotient(1000, 0.3L), 1000.0L / 0.3L);
+    // 1000 over the nearest 64-bit-significand value of 0.3, rounded to 64 significant bits,
+    // worked out by hand in exact fractions. In double it would be 3333.3333333333335.
+    EXPECT_EQ(CounterQuotient(1000, 0.3L), 0xd055555555555555p-52L);
     EXPECT_THROW(CounterQuotient(1000, 1e-4930L), platform::EOverflow);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -83,19 +84,33 @@ TEST(BuildChangeMask, WhiteOnlyWhereTheDifferenceExceedsTheThreshold) {
     }
 }
 
-TEST(BuildChangeMask, LargerFrameIsMaskedOnlyInTheTopLeftRegionWithEveryKernelSet) {
+// A kernel set the processor cannot run is reported as skipped rather than passed over.
+class BuildChangeMaskWith : public ::testing::TestWithParam<KernelSet> {
+protected:
+    void SetUp() override {
+        if (!KernelSetSupported(GetParam())) {
+            GTEST_SKIP() << "the " << KernelSetName(GetParam()) << " kernels are not checked: this processor cannot run them";
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EverySet, BuildChangeMaskWith,
+                         ::testing::Values(KernelSet::Scalar, KernelSet::Sse2, KernelSet::Avx2, KernelSet::Avx512),
+                         [](const ::testing::TestParamInfo<KernelSet>& instance) {
+                             std::string name;
+                             for (const char* c = KernelSetName(instance.param); *c; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             }
+                             return name;
+                         });
+
+TEST_P(BuildChangeMaskWith, LargerFrameIsMaskedOnlyInTheTopLeftRegion) {
     TBitmap background = testing::RandomPicture(FrameWidth, FrameHeight, 11);
     ConvertToGray(background);
     const TBitmap before = testing::RandomPicture(640, 480, 12);
-    for (const KernelSet set : {KernelSet::Scalar, KernelSet::Sse2, KernelSet::Avx2, KernelSet::Avx512}) {
-        if (!KernelSetSupported(set)) {
-            continue;
-        }
-        SCOPED_TRACE(KernelSetName(set));
-        TBitmap after = testing::Copy(before);
-        BuildChangeMask(background, after, 30, set);
-        ExpectMaskWithin(background, before, after, 30, FrameWidth, FrameHeight);
-    }
+    TBitmap after = testing::Copy(before);
+    BuildChangeMask(background, after, 30, GetParam());
+    ExpectMaskWithin(background, before, after, 30, FrameWidth, FrameHeight);
 }
 
 TEST(BuildChangeMask, FrameIdenticalToThePictureOfItsBackgroundIsBlackForEveryThreshold) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "detect/FrameGeometry.h"
@@ -15,16 +17,6 @@
 
 namespace changecam {
 namespace {
-
-std::vector<KernelSet> SupportedSets() {
-    std::vector<KernelSet> sets;
-    for (const KernelSet set : {KernelSet::Scalar, KernelSet::Sse2, KernelSet::Avx2, KernelSet::Avx512}) {
-        if (KernelSetSupported(set)) {
-            sets.push_back(set);
-        }
-    }
-    return sets;
-}
 
 // Heap rows of exactly the bytes a kernel may touch, so the sanitizer sees any byte beyond.
 std::unique_ptr<std::uint8_t[]> Row(const std::vector<std::uint8_t>& bytes) {
@@ -61,39 +53,55 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t seed) {
     return bytes;
 }
 
-TEST(RowKernels, MultiplyHighIsExactDivisionByThreeForEveryPixelSum) {
-    for (unsigned sum = 0; sum <= 765; ++sum) {
-        ASSERT_EQ((sum * 21846u) >> 16, sum / 3) << "sum " << sum;
+// One kernel set a test. A set this processor cannot run is reported as skipped, so that a
+// test log shows which instruction sets were checked.
+class RowKernelsOf : public ::testing::TestWithParam<KernelSet> {
+protected:
+    void SetUp() override {
+        if (!KernelSetSupported(GetParam())) {
+            GTEST_SKIP() << "the " << KernelSetName(GetParam())
+                         << " kernels are not checked: this processor cannot run them";
+        }
+        kernels_ = KernelsFor(GetParam());
     }
-}
+    const char* Name() const { return KernelSetName(GetParam()); }
+    RowKernels kernels_{};
+};
 
-// Every combination of three bytes, spread over the positions of a row.
-TEST(RowKernels, GrayMatchesThePlainLoopForEveryPixelValue) {
+INSTANTIATE_TEST_SUITE_P(EverySet, RowKernelsOf,
+                         ::testing::Values(KernelSet::Scalar, KernelSet::Sse2, KernelSet::Avx2, KernelSet::Avx512),
+                         [](const ::testing::TestParamInfo<KernelSet>& instance) {
+                             std::string name;
+                             for (const char* c = KernelSetName(instance.param); *c; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             }
+                             return name;
+                         });
+
+// Every combination of three bytes, so every pixel sum 0..765, spread over the positions of a row.
+TEST_P(RowKernelsOf, GrayMatchesThePlainLoopForEveryPixelValue) {
     constexpr std::size_t kPixels = 256 * 256;
-    for (const KernelSet set : SupportedSets()) {
-        const GrayRowFn gray = KernelsFor(set).gray;
-        std::vector<std::uint8_t> bytes(3 * kPixels);
-        for (unsigned b2 = 0; b2 < 256; ++b2) {
-            for (std::size_t i = 0; i < kPixels; ++i) {
-                bytes[3 * i] = static_cast<std::uint8_t>(i & 0xFFu);
-                bytes[3 * i + 1] = static_cast<std::uint8_t>(i >> 8);
-                bytes[3 * i + 2] = static_cast<std::uint8_t>((b2 + i) & 0xFFu);  // shifts with position
-            }
-            auto row = Row(bytes);
-            gray(row.get(), kPixels);
-            for (std::size_t i = 0; i < kPixels; ++i) {
-                const auto expected = static_cast<std::uint8_t>((bytes[3 * i] + bytes[3 * i + 1] + bytes[3 * i + 2]) / 3);
-                const std::uint8_t* out = row.get() + 3 * i;
-                if (out[0] != expected || out[1] != expected || out[2] != expected) {
-                    FAIL() << KernelSetName(set) << " pixel " << i << " of pass " << b2 << ": got " << int{out[0]}
-                           << "," << int{out[1]} << "," << int{out[2]} << " expected " << int{expected};
-                }
+    std::vector<std::uint8_t> bytes(3 * kPixels);
+    for (unsigned b2 = 0; b2 < 256; ++b2) {
+        for (std::size_t i = 0; i < kPixels; ++i) {
+            bytes[3 * i] = static_cast<std::uint8_t>(i & 0xFFu);
+            bytes[3 * i + 1] = static_cast<std::uint8_t>(i >> 8);
+            bytes[3 * i + 2] = static_cast<std::uint8_t>((b2 + i) & 0xFFu);  // shifts with position
+        }
+        auto row = Row(bytes);
+        kernels_.gray(row.get(), kPixels);
+        for (std::size_t i = 0; i < kPixels; ++i) {
+            const auto expected = static_cast<std::uint8_t>((bytes[3 * i] + bytes[3 * i + 1] + bytes[3 * i + 2]) / 3);
+            const std::uint8_t* out = row.get() + 3 * i;
+            if (out[0] != expected || out[1] != expected || out[2] != expected) {
+                FAIL() << Name() << " pixel " << i << " of pass " << b2 << ": got " << int{out[0]} << ","
+                       << int{out[1]} << "," << int{out[2]} << " expected " << int{expected};
             }
         }
     }
 }
 
-TEST(RowKernels, MaskMatchesThePlainLoopForEveryThreshold) {
+TEST_P(RowKernelsOf, MaskMatchesThePlainLoopForEveryThreshold) {
     constexpr std::size_t kPixels = static_cast<std::size_t>(FrameWidth) * 64;
     // Half random, half built so that every difference 0..255 occurs many times with pixels
     // whose three bytes differ, around every threshold.
@@ -115,19 +123,16 @@ TEST(RowKernels, MaskMatchesThePlainLoopForEveryThreshold) {
     for (int threshold = 0; threshold <= 255; ++threshold) {
         auto expected = Row(frame);
         ReferenceMask(background.data(), expected.get(), kPixels, threshold);
-        for (const KernelSet set : SupportedSets()) {
-            auto bg = Row(background);
-            auto row = Row(frame);
-            KernelsFor(set).mask(bg.get(), row.get(), kPixels, static_cast<std::uint8_t>(threshold));
-            ASSERT_TRUE(std::equal(row.get(), row.get() + 3 * kPixels, expected.get()))
-                << KernelSetName(set) << " threshold " << threshold;
-        }
+        auto bg = Row(background);
+        auto row = Row(frame);
+        kernels_.mask(bg.get(), row.get(), kPixels, static_cast<std::uint8_t>(threshold));
+        ASSERT_TRUE(std::equal(row.get(), row.get() + 3 * kPixels, expected.get())) << Name() << " threshold " << threshold;
     }
 }
 
 // Rows of every length up to the region's width: the block loop and the scalar tail meet at a
 // different place for each, and no byte past the row may be touched.
-TEST(RowKernels, EveryRowLengthGivesThePlainLoopResult) {
+TEST_P(RowKernelsOf, EveryRowLengthGivesThePlainLoopResult) {
     for (std::size_t pixels = 0; pixels <= static_cast<std::size_t>(FrameWidth); ++pixels) {
         const auto background = RandomBytes(3 * pixels, static_cast<std::uint32_t>(pixels));
         const auto frame = RandomBytes(3 * pixels, static_cast<std::uint32_t>(pixels + 1000));
@@ -135,24 +140,22 @@ TEST(RowKernels, EveryRowLengthGivesThePlainLoopResult) {
         auto expected_mask = Row(frame);
         ReferenceGray(expected_gray.get(), pixels);
         ReferenceMask(background.data(), expected_mask.get(), pixels, 40);
-        for (const KernelSet set : SupportedSets()) {
-            auto gray = Row(frame);
-            KernelsFor(set).gray(gray.get(), pixels);
-            EXPECT_TRUE(std::equal(gray.get(), gray.get() + 3 * pixels, expected_gray.get()))
-                << KernelSetName(set) << " gray, " << pixels << " pixels";
-            auto bg = Row(background);
-            auto mask = Row(frame);
-            KernelsFor(set).mask(bg.get(), mask.get(), pixels, 40);
-            EXPECT_TRUE(std::equal(mask.get(), mask.get() + 3 * pixels, expected_mask.get()))
-                << KernelSetName(set) << " mask, " << pixels << " pixels";
-        }
+        auto gray = Row(frame);
+        kernels_.gray(gray.get(), pixels);
+        EXPECT_TRUE(std::equal(gray.get(), gray.get() + 3 * pixels, expected_gray.get()))
+            << Name() << " gray, " << pixels << " pixels";
+        auto bg = Row(background);
+        auto mask = Row(frame);
+        kernels_.mask(bg.get(), mask.get(), pixels, 40);
+        EXPECT_TRUE(std::equal(mask.get(), mask.get() + 3 * pixels, expected_mask.get()))
+            << Name() << " mask, " << pixels << " pixels";
     }
 }
 
 // Rows start at any address: a loaded snapshot's rows follow its file header. Vector loads
 // and stores that straddle cache lines must still give the same bytes, and leave every byte
 // around the row untouched.
-TEST(RowKernels, EveryRowAddressGivesThePlainLoopResult) {
+TEST_P(RowKernelsOf, EveryRowAddressGivesThePlainLoopResult) {
     constexpr std::size_t kMargin = 192;
     struct alignas(64) Buffer {
         std::uint8_t bytes[kMargin + 3 * FrameWidth + 64 + kMargin];
@@ -166,22 +169,19 @@ TEST(RowKernels, EveryRowAddressGivesThePlainLoopResult) {
             std::uint8_t* frame = frame_buffer->bytes + kMargin + offset;
             const std::uint8_t* background = background_buffer->bytes + kMargin + (offset * 7 + 5) % 64;
             std::copy(other.begin(), other.end(), background_buffer->bytes);
-            for (const KernelSet set : SupportedSets()) {
-                for (const bool mask : {false, true}) {
-                    std::copy(noise.begin(), noise.end(), frame_buffer->bytes);
-                    std::vector<std::uint8_t> expected = noise;
-                    std::uint8_t* expected_row = expected.data() + kMargin + offset;
-                    if (mask) {
-                        ReferenceMask(background, expected_row, pixels, 25);
-                        KernelsFor(set).mask(background, frame, pixels, 25);
-                    } else {
-                        ReferenceGray(expected_row, pixels);
-                        KernelsFor(set).gray(frame, pixels);
-                    }
-                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), frame_buffer->bytes))
-                        << KernelSetName(set) << (mask ? " mask, " : " gray, ") << pixels << " pixels at offset "
-                        << offset;
+            for (const bool mask : {false, true}) {
+                std::copy(noise.begin(), noise.end(), frame_buffer->bytes);
+                std::vector<std::uint8_t> expected = noise;
+                std::uint8_t* expected_row = expected.data() + kMargin + offset;
+                if (mask) {
+                    ReferenceMask(background, expected_row, pixels, 25);
+                    kernels_.mask(background, frame, pixels, 25);
+                } else {
+                    ReferenceGray(expected_row, pixels);
+                    kernels_.gray(frame, pixels);
                 }
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), frame_buffer->bytes))
+                    << Name() << (mask ? " mask, " : " gray, ") << pixels << " pixels at offset " << offset;
             }
             ASSERT_TRUE(std::equal(other.begin(), other.end(), background_buffer->bytes));
         }

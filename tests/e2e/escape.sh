@@ -19,11 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 begin_run
 
-# Client coordinates (app/WindowDefinition.h): centres of what is clicked, rectangles of what
-# is looked at.
-readonly BUTTON1="64 516" BUTTON2="157 516" BUTTON3="245 516" BUTTON5="453 516"
-readonly BUTTON6="232 548" EDIT1="136 482"
-readonly LABEL4=140x18+264+470
+# The title of the error box.
 readonly BOX='^changecam$'
 # How long a person reads a box, and the quiet time the program gives after it.
 readonly READING=1.5 QUIET=2
@@ -39,26 +35,6 @@ retype_edit1() {
 label4_crop() {
     shot "$shots/$1-full.png"
     crop "$shots/$1-full.png" "$LABEL4" "$shots/$1.png"
-}
-
-# Camera 1 on the test scene, camera 2 never set up: its background is the gray file left here,
-# which goes once the backgrounds are captured, so that each detection tick fails on it.
-capture_without_camera2() {
-    write_gray_bmp place2.bmp
-    # shellcheck disable=SC2086
-    click $BUTTON1
-    accept_source_dialog '^Video source - My Capture Window$' ""
-    # shellcheck disable=SC2086
-    click $BUTTON2
-    local start
-    start=$(now)
-    until [ -f place1.bmp ]; do
-        before_deadline "$start" 10 || fail "no place1.bmp 10 s after the background capture"
-        sleep 0.1
-    done
-    sleep 0.5
-    [ -z "$(find_window "$BOX")" ] || fail "the background capture failed with an error box"
-    rm place2.bmp
 }
 
 counter() {

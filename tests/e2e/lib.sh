@@ -7,6 +7,15 @@
 # starts there too: screen coordinates below are client coordinates.
 readonly WINDOW_WIDTH=788 WINDOW_HEIGHT=571
 
+# Client coordinates of the controls (app/WindowDefinition.h): the centres of what is clicked,
+# the rectangles of what is looked at.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+readonly BUTTON1="64 516" BUTTON2="157 516" BUTTON3="245 516" BUTTON5="453 516"
+readonly BUTTON4="61 548" BUTTON6="232 548" EDIT1="136 482"
+readonly TRACKBAR1="688 184" TRACKBAR2="691 390"
+readonly IMAGE1=313x201+288+8 PANEL1=265x201+16+8 PANEL2=265x185+16+224
+readonly LABEL1=44x18+744+470 LABEL4=140x18+264+470
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -310,4 +319,33 @@ end_run() {
         [ -f "$workdir/program.log" ] && sed 's/^/program: /' "$workdir/program.log" >&2
         [ -s "$workdir/xvfb.log" ] && sed 's/^/xvfb: /' "$workdir/xvfb.log" >&2
     fi
+}
+
+# wait_files SECONDS FILE...: waits until every FILE exists.
+wait_files() {
+    local seconds=$1 start f
+    shift
+    start=$(now)
+    for f in "$@"; do
+        until [ -f "$f" ]; do
+            before_deadline "$start" "$seconds" || fail "no $f $seconds s after the background capture"
+            sleep 0.1
+        done
+    done
+}
+
+# capture_without_camera2: camera 1 on the test scene, camera 2 never set up: its background is
+# a gray file a camera left here earlier, which goes once the backgrounds are captured, so that
+# each detection tick fails on it.
+capture_without_camera2() {
+    write_gray_bmp place2.bmp
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    accept_source_dialog '^Video source - My Capture Window$' ""
+    # shellcheck disable=SC2086
+    click $BUTTON2
+    wait_files 10 place1.bmp
+    sleep 0.5
+    [ -z "$(find_window '^changecam$')" ] || fail "the background capture failed with an error box"
+    rm place2.bmp
 }

@@ -24,14 +24,6 @@ screenshots=${CHANGECAM_E2E_SCREENSHOTS:-}
 
 begin_run
 
-# Client coordinates of the controls (app/WindowDefinition.h): the centres of what is clicked,
-# the rectangles of what is looked at.
-readonly BUTTON1="64 516" BUTTON2="157 516" BUTTON3="245 516" BUTTON5="453 516"
-readonly BUTTON4="61 548" BUTTON6="232 548"
-readonly TRACKBAR1="688 184" TRACKBAR2="691 390"
-readonly IMAGE1=313x201+288+8 PANEL1=265x201+16+8 PANEL2=265x185+16+224
-readonly LABEL1=44x18+744+470 LABEL4=140x18+264+470
-
 # set_slider POSITION_XY PAGE_UPS: focuses a slider with a click, then from its left end moves
 # it by keys: Home, then Page Up (2 steps each).
 set_slider() {
@@ -88,12 +80,8 @@ typical() {
 
     # shellcheck disable=SC2086
     click $BUTTON2
+    wait_files 10 place1.bmp place2.bmp
     local start
-    start=$(now)
-    while ! { [ -f place1.bmp ] && [ -f place2.bmp ]; }; do
-        before_deadline "$start" 10 || fail "no snapshot files 10 s after the background capture"
-        sleep 0.1
-    done
     check_bmp place1.bmp
     check_bmp place2.bmp
 
@@ -167,24 +155,9 @@ typical() {
 }
 
 missing_snapshot() {
-    # Camera 2 is never set up: its snapshot is the file a camera left here earlier.
-    write_gray_bmp place2.bmp
     start_program "$program"
     label_crop "$LABEL1" label1-start
-    # shellcheck disable=SC2086
-    click $BUTTON1
-    accept_source_dialog '^Video source - My Capture Window$' ""
-    # shellcheck disable=SC2086
-    click $BUTTON2
-    local start
-    start=$(now)
-    until [ -f place1.bmp ]; do
-        before_deadline "$start" 10 || fail "no place1.bmp 10 s after the background capture"
-        sleep 0.1
-    done
-    sleep 0.5
-    [ -z "$(find_window '^changecam$')" ] || fail "the background capture failed with an error box"
-    rm place2.bmp
+    capture_without_camera2
 
     # shellcheck disable=SC2086
     click $BUTTON3
@@ -198,10 +171,11 @@ missing_snapshot() {
         if [ -n "$closed_at" ]; then
             gap=$(seconds_since "$closed_at")
             note "error box $boxes came $gap s after the previous one closed"
-            # The next tick comes two seconds after a box closed; the close is seen late here,
-            # after the hands' keys and clicks, so the gap seen is a little shorter.
+            # The next tick comes two seconds after a box closed. The gap is counted from the
+            # moment Return was sent, a little before the box closed, so that a busy machine
+            # that is slow to show the close makes it longer, never shorter.
             at_least "$gap" 1.5 || fail "error box $boxes came $gap s after the last one closed, within the quiet time"
-            at_most "$gap" 3.5 || fail "error box $boxes came $gap s after the last one closed"
+            at_most "$gap" 4 || fail "error box $boxes came $gap s after the last one closed"
         fi
         [ "$(count_windows '^changecam$')" -eq 1 ] || fail "more than one error box open at once"
         if [ "$boxes" -eq 2 ]; then
@@ -213,6 +187,7 @@ missing_snapshot() {
             crop "$shots/preview-b.png" "$PANEL1" "$shots/panel-b.png"
             same_pixels "$shots/panel-a.png" "$shots/panel-b.png" && fail "the preview stood still behind the error box"
         fi
+        closed_at=$(now)
         if [ "$responsive" = no ]; then
             # Between two boxes the window takes input: the slider goes to its right end and
             # its readout follows. A box swallows clicks and keys; should one come back at
@@ -223,7 +198,6 @@ missing_snapshot() {
             xdo windowfocus "$box" key Return
         fi
         wait_closed '^changecam$' "$box" 3
-        closed_at=$(now)
         if [ "$boxes" -ge 4 ] && [ "$responsive" = no ]; then
             label_crop "$LABEL1" "label1-after-box-$boxes"
             same_pixels "$shots/label1-start.png" "$shots/label1-after-box-$boxes.png" || responsive=yes
@@ -274,7 +248,6 @@ wait_panel_dark() {
 }
 
 sources() {
-    local start
     # A short video of a ball moving over black, unlike the textured test scene.
     gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=90 \
         ! video/x-raw,width=320,height=240,framerate=30/1 ! jpegenc ! avimux \
@@ -304,12 +277,18 @@ sources() {
     wait_no_window '^Video source - My Capture Window$' 10
     sleep 2.5
     wait_panel_dark "$PANEL1" panel1-after-cancel 5
-    shot "$shots/moving-a.png"
-    sleep 0.4
-    shot "$shots/moving-b.png"
-    crop "$shots/moving-a.png" "$PANEL1" "$shots/panel1-a.png"
-    crop "$shots/moving-b.png" "$PANEL1" "$shots/panel1-b.png"
-    same_pixels "$shots/panel1-a.png" "$shots/panel1-b.png" && fail "camera 1 stood still after the cancelled setup"
+    # The ball leaves the panel's visible part now and then: it moves within a few looks.
+    local looks=0 moved=no
+    shot "$shots/moving-0.png"
+    crop "$shots/moving-0.png" "$PANEL1" "$shots/panel1-0.png"
+    while [ "$looks" -lt 15 ] && [ "$moved" = no ]; do
+        sleep 0.3
+        looks=$((looks + 1))
+        shot "$shots/moving-$looks.png"
+        crop "$shots/moving-$looks.png" "$PANEL1" "$shots/panel1-$looks.png"
+        same_pixels "$shots/panel1-0.png" "$shots/panel1-$looks.png" || moved=yes
+    done
+    [ "$moved" = yes ] || fail "camera 1 stood still after the cancelled setup"
     [ "$(openings "$video")" -eq 1 ] || fail "after the cancelled setup the file is open $(openings "$video") times"
     [ -z "$(find_window '^changecam$')" ] || fail "an error box opened"
     note "a cancelled setup kept the video file, opened once and moving"
@@ -317,11 +296,7 @@ sources() {
     # Both snapshots come from the one file.
     # shellcheck disable=SC2086
     click $BUTTON2
-    start=$(now)
-    while ! { [ -f place1.bmp ] && [ -f place2.bmp ]; }; do
-        before_deadline "$start" 10 || fail "no snapshot files 10 s after the background capture"
-        sleep 0.1
-    done
+    wait_files 10 place1.bmp place2.bmp
     check_bmp place1.bmp
     check_bmp place2.bmp
     leave

@@ -11,6 +11,7 @@
 #include "BmpBuilder.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BitmapData.h"
 
 namespace {
 
@@ -264,7 +265,16 @@ TEST(BmpReader, RefusesDamagedAndHostileFiles) {
         {"width 65536", rle8(65536, 1), {}},
         {"height 65536", rle8(1, 65536), {}},
         {"height -2^31", Rgb24With([](BmpFields& s) { s.height = INT32_MIN; }), {}},
-        {"65535 x 4097 beyond 1 GiB", rle8(65535, 4097), {}},
+        {"65535 x 4097 beyond the memory bound", rle8(65535, 4097), {}},
+        // 64 bytes that ask for a picture of 16384 x 16384, a gigabyte at 32 bits a pixel.
+        {"tiny RLE8 file declaring 16384 x 16384", [] {
+             BmpFields s = Rle8(16384, 16384, {0, 1});
+             s.colours_used = 2;
+             s.palette = {K, R};
+             auto file = BuildBmp(s);
+             EXPECT_EQ(file.size(), 64u);
+             return file;
+         }(), {}},
         {"bit count 0", Rgb24With([](BmpFields& s) { s.bits = 0; }), {}},
         {"bit count 2", Rgb24With([](BmpFields& s) { s.bits = 2; }), {}},
         {"bit count 64", Rgb24With([](BmpFields& s) { s.bits = 64; }), {}},
@@ -393,6 +403,23 @@ TEST(BmpReader, SixteenAndThirtyTwoBitsKeepRawPixelsAndTheirMasks) {
     EXPECT_EQ(bitmap.ScanLine(0)[1], 0x12);
     EXPECT_EQ(bitmap.BitFields(), (platform::TBitFields{0xF800, 0x07E0, 0x001F}));
     EXPECT_EQ(bitmap.ScanLineBytes(), 2u);
+}
+
+// The default bound: 256 MiB at four bytes a pixel, each side at most 65535 pixels.
+TEST(BmpReader, DefaultBoundAdmitsCameraFramesButNotGiantPictures) {
+    struct Row {
+        std::int64_t width, height;
+        bool admitted;
+    };
+    const Row rows[] = {
+        {320, 240, true},       {3840, 2160, true},    {8192, 8192, true},  // 268435456 bytes exactly
+        {8192, 8193, false},    {16384, 16384, false}, {65535, 1024, true},  // 268431360 bytes
+        {65535, 1025, false},   {65536, 1, false},     {1, 65536, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(platform::detail::WithinLimits(row.width, row.height, platform::TBmpLimits{}), row.admitted)
+            << row.width << " x " << row.height;
+    }
 }
 
 TEST(BmpReader, HonoursTighterLimits) {
