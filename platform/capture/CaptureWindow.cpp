@@ -111,10 +111,14 @@ void CaptureWindow::UseSource(const SourceChoice& choice) {
 bool CaptureWindow::ShowSourceDialog() {
     if (!Connected()) return false;
     if (awaiting_default_) {
+        // The list this window connected without is being made: wait for it, fresh as it is.
         WaitForCameraList([this] { return service_.Sources().CamerasListed(); });
         // The window may have been disconnected meanwhile.
         if (!Connected()) return false;
         if (awaiting_default_) UseDefaultSource();
+    } else {
+        // Offered as last listed; cameras plugged in since then are offered next time.
+        service_.ListCameras();
     }
     const auto chosen = service_.Dialog().Ask(window_name_, choice_, service_.Sources().Cameras(), this);
     // The window may have been disconnected while the dialog was open.
@@ -122,8 +126,6 @@ bool CaptureWindow::ShowSourceDialog() {
         service_.Remember(window_id_, *chosen);
         UseSource(*chosen);
     }
-    // Cameras plugged in meanwhile are offered next time.
-    service_.ListCameras();
     return true;
 }
 

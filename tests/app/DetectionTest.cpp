@@ -18,6 +18,12 @@ using testing_support::StillPicture;
 
 class Detection : public AppFixture {
 protected:
+    // A 320 x 240 snapshot as a camera of an earlier run left it in the folder.
+    static void LeaveBlankSnapshot(const char* file) {
+        TBitmap blank;
+        blank.SetSize(320, 240);
+        ASSERT_TRUE(SaveToFile(blank, file));
+    }
     void SetUpBothCameras() {
         form->Button1->Click();
         form->Button4->Click();
@@ -156,11 +162,7 @@ TEST_F(Detection, WithoutCamera2sFileAFirstCaptureStopsAndDetectionStaysOff) {
 }
 
 TEST_F(Detection, Camera2sFileLeftOnDiskServesAsItsBackground) {
-    ASSERT_TRUE(SaveToFile([] {
-        TBitmap b;
-        b.SetSize(320, 240);
-        return b;
-    }(), "place2.bmp"));
+    ASSERT_NO_FATAL_FAILURE(LeaveBlankSnapshot("place2.bmp"));
     form->Button1->Click();
     form->Button2->Click();
     EXPECT_TRUE(boxes.shown().empty());
@@ -196,11 +198,7 @@ TEST_F(Detection, AFailingTickIsReportedAfterEachQuietTimeWhileItsCauseRemains) 
 // person reads the box, then has the time to click the capture button, which stops detection
 // (and fails once more on the missing file).
 TEST_F(Detection, TheCaptureClickBetweenBoxesStopsAFailingDetection) {
-    ASSERT_TRUE(SaveToFile([] {
-        TBitmap b;
-        b.SetSize(320, 240);
-        return b;
-    }(), "place2.bmp"));
+    ASSERT_NO_FATAL_FAILURE(LeaveBlankSnapshot("place2.bmp"));
     form->Button1->Click();
     form->Button2->Click();
     form->Button3->Click();

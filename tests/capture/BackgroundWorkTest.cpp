@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <future>
@@ -84,7 +85,10 @@ public:
     explicit SlowList(TimerHost& clock) : memory_(clock) {}
     std::vector<SourceChoice> Cameras() override { return listed_ ? memory_.cameras : std::vector<SourceChoice>{}; }
     bool CamerasListed() override { return listed_; }
-    void ListCameras(std::function<void()> listed) override { waiting_.push_back(std::move(listed)); }
+    void ListCameras(std::function<void()> listed) override {
+        ++listings;
+        waiting_.push_back(std::move(listed));
+    }
     std::unique_ptr<FrameSource> Make(const SourceChoice& choice, int scene) override { return memory_.Make(choice, scene); }
 
     void Finish() {
@@ -93,6 +97,7 @@ public:
         waiting_.clear();
     }
     testing_support::MemorySourceProvider& Memory() { return memory_; }
+    int listings = 0;  // every device is opened once a listing
 
 private:
     testing_support::MemorySourceProvider memory_;
@@ -119,6 +124,30 @@ TEST(CaptureWindowSource, AWindowConnectedBeforeTheCamerasAreListedPicksItsSourc
     ASSERT_EQ(sources.Memory().made.size(), 1u);
     EXPECT_EQ(window.Choice().kind, SourceChoice::Kind::Camera);
     EXPECT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0), 1);
+}
+
+// The first setup's dialog waits, with the event loop running, for the list its window
+// connected without, and offers that list: one sweep of the devices, not a second one after.
+TEST(CaptureWindowSource, TheFirstDialogWaitsForTheListBeingMadeAndListsNoMore) {
+    VirtualTimerHost timers;
+    WindowRegistry windows;
+    SlowList sources(timers);
+    sources.Memory().cameras = {SourceChoice{SourceChoice::Kind::Camera, "/dev/v4l/by-id/usb-Cam-video-index0", "Cam", 320, 240}};
+    testing_support::ScriptedSourceDialog dialog;
+    CaptureService capture(timers, windows, sources, dialog);
+    QWidget panel;
+    CaptureWindow window(capture, "My Capture Window", 0, &panel);
+
+    ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_CONNECT, 0, 0), 1);
+    QTimer::singleShot(50, [&] { sources.Finish(); });  // the list arrives while the dialog waits
+    ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DLG_VIDEOSOURCE, 0, 0), 1);
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0].kind, SourceChoice::Kind::Camera);  // opened on the camera found
+    EXPECT_EQ(sources.listings, 1);
+
+    // A later opening offers the list as it stands and has it made anew for the next one.
+    ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DLG_VIDEOSOURCE, 0, 0), 1);
+    EXPECT_EQ(sources.listings, 2);
 }
 
 }  // namespace

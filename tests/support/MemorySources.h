@@ -46,7 +46,6 @@ public:
     // Listed at once: the in-memory list is there from the start.
     bool CamerasListed() override { return true; }
     void ListCameras(std::function<void()> listed) override {
-        ++listings;
         if (listed) listed();
     }
     std::unique_ptr<platform::FrameSource> Make(const platform::SourceChoice& choice, int scene_index) override {
@@ -58,7 +57,6 @@ public:
     Picture picture = [](int scene, std::int64_t) { return StillPicture(scene); };
     bool live = true;  // false: every source is lost
     std::vector<platform::SourceChoice> made;
-    int listings = 0;
 
 private:
     platform::TimerHost& clock_;
