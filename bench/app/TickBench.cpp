@@ -63,9 +63,9 @@ void BM_SnapshotFilesOnly(benchmark::State& state) {
     TBitmap a;
     TBitmap b;
     for (auto _ : state) {
-        WriteBmp24File("place1.bmp", 320, 240, one.bgr.data(), 960);
+        WriteBmp24FileFromBgrx("place1.bmp", 320, 240, one.Pixels(), one.stride);
         a.LoadFromFile("place1.bmp");
-        WriteBmp24File("place2.bmp", 320, 240, two.bgr.data(), 960);
+        WriteBmp24FileFromBgrx("place2.bmp", 320, 240, two.Pixels(), two.stride);
         b.LoadFromFile("place2.bmp");
         benchmark::DoNotOptimize(a.ScanLine(0));
         benchmark::DoNotOptimize(b.ScanLine(0));

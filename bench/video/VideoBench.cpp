@@ -58,7 +58,7 @@ std::uint64_t Poll(platform::FrameSource& source) {
         if (frame && frame->sequence != last_sequence) {
             last_sequence = frame->sequence;
             ++frames;
-            benchmark::DoNotOptimize(frame->bgr.data());
+            benchmark::DoNotOptimize(frame->Pixels());
         }
     }
     return frames;
@@ -142,10 +142,12 @@ BENCHMARK(BM_TestScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 // still background, which it draws once.
 void BM_RenderTestSceneFrame(benchmark::State& state) {
     const platform::Frame background = platform::RenderTestSceneBackground(1, 320, 240);
-    const std::vector<std::int8_t> noise = platform::TestSceneNoise(1);
+    const platform::TestSceneNoise noise = platform::MakeTestSceneNoise(1);
+    platform::Frame frame;
     std::int64_t t = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::RenderTestSceneOver(background, noise, 1, t));
+        platform::RenderTestSceneInto(frame, background, noise, 1, t);
+        benchmark::DoNotOptimize(frame.Pixels());
         t += 33;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/capture/CaptureWindow.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/capture/CaptureMessages.h"
@@ -15,15 +16,12 @@ constexpr LRESULT kTrue = 1;
 constexpr LRESULT kFalse = 0;
 LRESULT Answer(bool ok) { return ok ? kTrue : kFalse; }
 
-QImage ToScreenImage(const Frame& frame) {
-    if (frame.width <= 0 || frame.height <= 0) return {};
-    QImage image(frame.width, frame.height, QImage::Format_RGB32);
-    for (int y = 0; y < frame.height; ++y) {
-        const std::uint8_t* in = frame.bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) * 3;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < frame.width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
-    }
-    return image;
+// The frame's pixels seen as a screen image, without a copy: the image lives no longer than
+// shown_, which holds the frame.
+QImage ScreenImageOf(const Frame& frame) {
+    if (!frame.Whole()) return {};
+    return QImage(frame.Pixels(), frame.width, frame.height, static_cast<qsizetype>(frame.stride),
+                  QImage::Format_RGB32);
 }
 }  // namespace
 
@@ -143,7 +141,7 @@ bool CaptureWindow::Grab() {
 bool CaptureWindow::Save(const char* file_name) {
     if (!file_name || !frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return false;
     const Frame& f = *frame_buffer_;
-    return WriteBmp24File(file_name, f.width, f.height, f.bgr.data(), static_cast<std::size_t>(f.width) * 3);
+    return f.Whole() && WriteBmp24FileFromBgrx(file_name, f.width, f.height, f.Pixels(), f.stride);
 }
 
 void CaptureWindow::SetPreview(bool on) {
@@ -176,19 +174,22 @@ void CaptureWindow::PreviewTick() {
                               (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000);
     if (!new_frame && !mark_changed) return;
     if (new_frame) {
+        shown_image_ = QImage();
         shown_ = std::move(frame);
-        shown_image_ = ToScreenImage(*shown_);
+        shown_image_ = ScreenImageOf(*shown_);
     }
     shown_status_ = std::move(status);
     update();
 }
 
-void CaptureWindow::paintEvent(QPaintEvent*) {
+void CaptureWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Only what is to be painted: the panel shows part of the window, and Qt asks for that part.
+    const QRect asked = event->rect();
     if (shown_image_.isNull() || shown_image_.width() < width() || shown_image_.height() < height()) {
-        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(asked, Qt::black);
     }
-    if (!shown_image_.isNull()) painter.drawImage(0, 0, shown_image_);
+    if (!shown_image_.isNull()) painter.drawImage(asked.topLeft(), shown_image_, asked);
     if (preview_on_ && Connected() && !shown_status_.live && source_) {
         const QString mark = QStringLiteral("no signal  %1 s").arg(shown_status_.ms_since_last_frame / 1000);
         painter.setPen(Qt::red);

@@ -70,8 +70,7 @@ private:
     // What the preview shows: the newest frame, or the last one frozen under a "no signal" mark.
     std::shared_ptr<const Frame> shown_;
     SourceStatus shown_status_;
-    // The shown frame in the screen's own pixel layout, converted once per frame rather than
-    // at every paint.
+    // The shown frame's pixels as a screen image (no copy; valid while shown_ holds them).
     QImage shown_image_;
 };
 

@@ -14,8 +14,9 @@ constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots an inch, what most w
 
 bool SizeWritable(int width, int height) { return width > 0 && height > 0 && width <= 65535 && height <= 65535; }
 
-// row(y) gives the B,G,R bytes of picture row y, y = 0 the top.
-std::vector<std::uint8_t> Encode(int width, int height, const std::function<const std::uint8_t*(int)>& row) {
+// row(y) gives picture row y, y = 0 the top: B,G,R bytes, or B,G,R,x when from_bgrx.
+std::vector<std::uint8_t> Encode(int width, int height, const std::function<const std::uint8_t*(int)>& row,
+                                 bool from_bgrx = false) {
     const std::size_t row_bytes = 3 * static_cast<std::size_t>(width);
     const std::size_t stride = (row_bytes + 3) / 4 * 4;
     const std::size_t pixel_bytes = stride * static_cast<std::size_t>(height);
@@ -38,7 +39,13 @@ std::vector<std::uint8_t> Encode(int width, int height, const std::function<cons
     detail::Store32(p + 42, kPixelsPerMetre);
     for (int y = 0; y < height; ++y) {
         const auto file_row = static_cast<std::size_t>(height - 1 - y);
-        std::memcpy(p + kHeadersBytes + file_row * stride, row(y), row_bytes);
+        std::uint8_t* out = p + kHeadersBytes + file_row * stride;
+        const std::uint8_t* in = row(y);
+        if (!from_bgrx) {
+            std::memcpy(out, in, row_bytes);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, in += 4, out += 3) std::memcpy(out, in, 3);
     }
     return file;
 }
@@ -57,6 +64,21 @@ std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::uint8_t*
 bool WriteBmp24File(const std::string& file_name, int width, int height, const std::uint8_t* bgr_top_row,
                     std::size_t stride_bytes) {
     const std::vector<std::uint8_t> file = EncodeBmp24(width, height, bgr_top_row, stride_bytes);
+    return !file.empty() && ReplaceFileAtomically(file_name, file.data(), file.size());
+}
+
+std::vector<std::uint8_t> EncodeBmp24FromBgrx(int width, int height, const std::uint8_t* bgrx_top_row,
+                                              std::size_t stride_bytes) {
+    if (!SizeWritable(width, height) || bgrx_top_row == nullptr || stride_bytes < 4 * static_cast<std::size_t>(width)) {
+        return {};
+    }
+    return Encode(
+        width, height, [&](int y) { return bgrx_top_row + static_cast<std::size_t>(y) * stride_bytes; }, true);
+}
+
+bool WriteBmp24FileFromBgrx(const std::string& file_name, int width, int height, const std::uint8_t* bgrx_top_row,
+                            std::size_t stride_bytes) {
+    const std::vector<std::uint8_t> file = EncodeBmp24FromBgrx(width, height, bgrx_top_row, stride_bytes);
     return !file.empty() && ReplaceFileAtomically(file_name, file.data(), file.size());
 }
 

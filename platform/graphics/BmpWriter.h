@@ -17,6 +17,12 @@ namespace platform {
 std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::uint8_t* bgr_top_row,
                                       std::size_t stride_bytes);
 
+// The same from four bytes a pixel, B,G,R and one that is left out (a video frame).
+std::vector<std::uint8_t> EncodeBmp24FromBgrx(int width, int height, const std::uint8_t* bgrx_top_row,
+                                              std::size_t stride_bytes);
+bool WriteBmp24FileFromBgrx(const std::string& file_name, int width, int height, const std::uint8_t* bgrx_top_row,
+                            std::size_t stride_bytes);
+
 // The same for a bitmap; one that is not pf24bit is encoded from a converted copy. Empty for
 // an empty bitmap.
 std::vector<std::uint8_t> EncodeBmp24(const TBitmap& bitmap);

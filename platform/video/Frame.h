@@ -1,17 +1,46 @@
 #pragma once
-// One picture as the capture window receives it: 24-bit BGR, top row first, rows packed
-// without padding (stride width * 3), so it drops straight into a bitmap's scan lines.
+// One picture as the capture window receives it: four bytes a pixel, B,G,R and one unused
+// byte (255), top row first, each row `stride` bytes after the one above. That is the layout a
+// screen image of 32 bits takes as it stands, so a preview paints a frame without converting
+// it; a snapshot file takes three of the four bytes.
+//
+// The pixels are the frame's own (`bgrx`), or borrowed from the decoder that made them
+// (`borrowed`, kept alive by `keeper` for as long as the frame lives), so a decoded frame
+// reaches the screen without a copy.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform {
 
+inline constexpr std::size_t kFrameBytesPerPixel = 4;
+
 struct Frame {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> bgr;  // top row first, stride width * 3
-    std::uint64_t sequence = 0;     // grows with every new frame of a source; same value, same frame
+    std::size_t stride = 0;          // at least width * 4
+    std::vector<std::uint8_t> bgrx;  // the frame's own pixels; unused while borrowed is set
+    const std::uint8_t* borrowed = nullptr;
+    std::shared_ptr<const void> keeper;  // what keeps borrowed valid
+    std::uint64_t sequence = 0;          // grows with every new frame of a source; same value, same frame
+
+    const std::uint8_t* Pixels() const { return borrowed != nullptr ? borrowed : bgrx.data(); }
+    const std::uint8_t* Row(int y) const { return Pixels() + static_cast<std::size_t>(y) * stride; }
+    // Of a frame's own pixels only.
+    std::uint8_t* MutableRow(int y) { return bgrx.data() + static_cast<std::size_t>(y) * stride; }
+    // The B,G,R,x bytes of the pixel at x, y.
+    const std::uint8_t* At(int x, int y) const { return Row(y) + static_cast<std::size_t>(x) * kFrameBytesPerPixel; }
+    std::uint8_t* MutableAt(int x, int y) { return MutableRow(y) + static_cast<std::size_t>(x) * kFrameBytesPerPixel; }
+    // The pixels cover width x height (a frame cut short does not).
+    bool Whole() const {
+        if (width <= 0 || height <= 0 || stride < static_cast<std::size_t>(width) * kFrameBytesPerPixel) return false;
+        return borrowed != nullptr || bgrx.size() >= stride * static_cast<std::size_t>(height);
+    }
 };
+
+// A frame of its own, rows packed, every pixel B = G = R = level.
+Frame SolidFrame(int width, int height, std::uint8_t level = 0);
 
 }  // namespace platform

@@ -69,32 +69,32 @@ private:
     std::string error_;
 };
 
-CapsPtr BgrCaps(const PipelineSpec& order) {
-    return CapsPtr(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", "width",
+// What the preview paints as it stands (a 32-bit screen image), at the window's size.
+CapsPtr FrameCaps(const PipelineSpec& order) {
+    return CapsPtr(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width",
                                        G_TYPE_INT, order.width, "height", G_TYPE_INT,
                                        order.height, nullptr));
 }
 
-// videoconvert ! [videoscale] ! appsink(BGR, size); returns the element to feed.
+// [videoscale] ! videoconvert ! appsink(BGRx, size); returns the element to feed. Scaling
+// comes first: a large picture is shrunk in its own (usually smaller) format, and only the
+// window's few pixels are converted.
 GstElement* AddTail(Assembly& a, const PipelineSpec& order, bool sync, GstElement** sink_out,
                     bool scale_needed = true) {
-    GstElement* convert = a.Add("videoconvert");
     GstElement* scale = scale_needed ? a.Add("videoscale") : nullptr;
+    GstElement* convert = a.Add("videoconvert");
     GstElement* sink = a.Add("appsink");
     if (!a.ok()) return nullptr;
-    const CapsPtr caps = BgrCaps(order);
+    const CapsPtr caps = FrameCaps(order);
     // Without a bound the sink queues every frame the caller has not taken yet.
     g_object_set(sink, "caps", caps.get(), "max-buffers", 1U, "drop", TRUE, "sync",
                  sync ? TRUE : FALSE, "emit-signals", FALSE, "enable-last-sample", FALSE,
                  nullptr);
-    if (scale != nullptr) {
-        a.Link(convert, scale);
-        a.Link(scale, sink);
-    } else {
-        a.Link(convert, sink);
-    }
+    a.Link(convert, sink);
     *sink_out = sink;
-    return convert;
+    if (scale == nullptr) return convert;
+    a.Link(scale, convert);
+    return scale;
 }
 
 bool IsVideoPad(GstPad* pad) {
@@ -184,11 +184,12 @@ BuiltPipeline BuildTestPattern(const PipelineSpec& order) {
     GstElement* src = a.Add("videotestsrc");
     GstElement* filter = a.Add("capsfilter");
     GstElement* sink = nullptr;
-    // The pattern is generated at the wanted size already.
+    // The pattern is generated at the wanted size and in the frame's format already.
     GstElement* tail = AddTail(a, order, false, &sink, false);
     if (!a.ok()) return a.Finish(nullptr);
     g_object_set(src, "is-live", TRUE, "num-buffers", order.test_pattern_frames, nullptr);
-    const CapsPtr caps(gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, order.width,
+    const CapsPtr caps(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx",
+                                           "width", G_TYPE_INT, order.width,
                                            "height", G_TYPE_INT, order.height, "framerate",
                                            GST_TYPE_FRACTION, kPatternFps, 1, nullptr));
     g_object_set(filter, "caps", caps.get(), nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the GStreamer pipeline for a source, element by element: a location only ever goes
 // into a property, never into pipeline text where it could be read as more elements.
-// Every pipeline ends in an application sink that delivers BGR at the asked size and keeps
+// Every pipeline ends in an application sink that delivers BGRx at the asked size and keeps
 // only the newest buffer.
 
 #include <gst/gst.h>

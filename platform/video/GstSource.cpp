@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -37,22 +36,18 @@ struct GstSource::Shared {
     bool rtsp_over_udp = false;
     std::shared_ptr<const Frame> latest;
     std::uint64_t sequence = 0;
-    // A frame nobody holds any more, kept so that the next one reuses its pixel memory
-    // instead of allocating (and page-faulting in) a fresh buffer at every frame.
-    std::shared_ptr<Frame> spare;
+    // Which buffer latest borrows from: the sink hands a prerolled buffer on again once it plays.
+    const void* latest_buffer = nullptr;
+    std::uint64_t latest_pts = 0;
 
-    std::shared_ptr<Frame> TakeSpare() {
-        const std::lock_guard lock(m);
-        return std::move(spare);
-    }
-
-    void Publish(std::uint64_t gen, const std::shared_ptr<Frame>& frame) {
+    void Publish(std::uint64_t gen, const std::shared_ptr<Frame>& frame, const void* buffer, std::uint64_t pts) {
         const std::lock_guard lock(m);
         if (gen != generation) return;
+        // A borrowing frame keeps its buffer, so no other buffer can have its address yet.
+        if (latest && buffer != nullptr && buffer == latest_buffer && pts == latest_pts) return;
+        latest_buffer = buffer;
+        latest_pts = pts;
         frame->sequence = ++sequence;
-        // Copies of latest are only handed out under m, so a count of one cannot grow
-        // behind our back: nobody else can see this frame change. It was made non-const.
-        if (latest && latest.use_count() == 1) spare = std::const_pointer_cast<Frame>(latest);
         latest = frame;
     }
 
@@ -104,40 +99,68 @@ struct Ticket {
 
 void FreeTicket(gpointer data) { delete static_cast<Ticket*>(data); }
 
-// Fills frame (or a new one when it is null) from sample; null when unreadable.
-std::shared_ptr<Frame> FrameFromSample(GstSample* sample, std::shared_ptr<Frame> frame) {
+// A decoded picture held mapped for as long as a frame shows it.
+struct MappedSample {
+    GstSample* sample = nullptr;
+    GstVideoFrame mapped{};
+    MappedSample() = default;
+    MappedSample(const MappedSample&) = delete;
+    MappedSample& operator=(const MappedSample&) = delete;
+    ~MappedSample() {
+        gst_video_frame_unmap(&mapped);
+        gst_sample_unref(sample);
+    }
+};
+
+// The sample as a frame; null when unreadable. A camera's buffers are few and go back to the
+// device, so its pixels are copied; any other source's frame borrows the converter's buffer,
+// which is the pipeline's to allocate afresh.
+std::shared_ptr<Frame> FrameFromSample(GstSample* sample, bool copy) {
     GstVideoInfo info;
     GstCaps* caps = gst_sample_get_caps(sample);
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     if (caps == nullptr || buffer == nullptr || !gst_video_info_from_caps(&info, caps) ||
-        GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR) {
+        GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx) {
         return nullptr;
     }
-    GstVideoFrame mapped;
-    if (!gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) return nullptr;
-    if (!frame) frame = std::make_shared<Frame>();
-    frame->width = GST_VIDEO_FRAME_WIDTH(&mapped);
-    frame->height = GST_VIDEO_FRAME_HEIGHT(&mapped);
-    const auto row_bytes = static_cast<std::size_t>(frame->width) * 3U;
-    const auto rows = static_cast<std::size_t>(frame->height);
-    const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, 0));
-    const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0));
-    frame->bgr.resize(row_bytes * rows);
-    // GStreamer pads rows to four bytes; ours are packed.
-    for (std::size_t y = 0; y < rows; ++y) {
-        std::memcpy(frame->bgr.data() + y * row_bytes, data + y * stride, row_bytes);
+    auto held = std::make_shared<MappedSample>();
+    if (!gst_video_frame_map(&held->mapped, &info, buffer, GST_MAP_READ)) return nullptr;
+    held->sample = gst_sample_ref(sample);
+    auto frame = std::make_shared<Frame>();
+    frame->width = GST_VIDEO_FRAME_WIDTH(&held->mapped);
+    frame->height = GST_VIDEO_FRAME_HEIGHT(&held->mapped);
+    frame->stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&held->mapped, 0));
+    const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&held->mapped, 0));
+    if (copy) {
+        frame->bgrx.assign(data, data + frame->stride * static_cast<std::size_t>(frame->height));
+    } else {
+        frame->borrowed = data;
+        frame->keeper = std::move(held);
     }
-    gst_video_frame_unmap(&mapped);
     return frame;
 }
 
-GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data) {
-    const auto* ticket = static_cast<const Ticket*>(data);
-    GstSample* sample = gst_app_sink_pull_sample(sink);
-    if (sample == nullptr) return GST_FLOW_OK;
-    const std::shared_ptr<Frame> frame = FrameFromSample(sample, ticket->shared->TakeSpare());
+void PublishSample(GstSample* sample, const Ticket& ticket) {
+    const std::shared_ptr<Frame> frame =
+        FrameFromSample(sample, ticket.shared->input == PipelineSpec::Input::Camera);
+    const GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (frame) {
+        ticket.shared->Publish(ticket.generation, frame, frame->borrowed != nullptr ? buffer : nullptr,
+                               GST_BUFFER_PTS(buffer));
+    }
     gst_sample_unref(sample);
-    if (frame) ticket->shared->Publish(ticket->generation, frame);
+}
+
+GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data) {
+    GstSample* sample = gst_app_sink_pull_sample(sink);
+    if (sample != nullptr) PublishSample(sample, *static_cast<const Ticket*>(data));
+    return GST_FLOW_OK;
+}
+
+// A file's first picture, shown as soon as it is decoded rather than when the clock reaches it.
+GstFlowReturn OnNewPreroll(GstAppSink* sink, gpointer data) {
+    GstSample* sample = gst_app_sink_pull_preroll(sink);
+    if (sample != nullptr) PublishSample(sample, *static_cast<const Ticket*>(data));
     return GST_FLOW_OK;
 }
 
@@ -182,6 +205,7 @@ PipelinePtr StartPipeline(const PipelineSpec& order,
     const bool loop = order.input == PipelineSpec::Input::File;
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &OnNewSample;
+    callbacks.new_preroll = &OnNewPreroll;
     gst_app_sink_set_callbacks(GST_APP_SINK(built.sink), &callbacks,
                                new Ticket{shared, generation, loop}, &FreeTicket);
     GstBus* bus = gst_element_get_bus(built.pipeline.get());

@@ -1,6 +1,9 @@
 #include "platform/video/TestScene.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -99,47 +102,96 @@ SceneObject TestSceneObject(int scene_index, std::int64_t time_ms, int width, in
 
 Frame RenderTestSceneBackground(int scene_index, int width, int height) {
     const int parity = SceneParity(scene_index);
-    Frame frame;
-    frame.width = width;
-    frame.height = height;
-    frame.bgr.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3U);
-    std::size_t at = 0;
+    Frame frame = SolidFrame(width, height);
     for (int y = 0; y < height; ++y) {
         const int cy = y * kCanvasHeight / height;
-        for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = frame.MutableRow(y);
+        for (int x = 0; x < width; ++x, p += kFrameBytesPerPixel) {
             const int cx = x * kCanvasWidth / width;
             const Bgr base = parity == 0 ? Bricks(cx, cy) : Tiles(cx, cy);
-            frame.bgr[at++] = Clamp(base.b);
-            frame.bgr[at++] = Clamp(base.g);
-            frame.bgr[at++] = Clamp(base.r);
+            p[0] = Clamp(base.b);
+            p[1] = Clamp(base.g);
+            p[2] = Clamp(base.r);
         }
     }
     return frame;
 }
 
-std::vector<std::int8_t> TestSceneNoise(int scene_index) {
-    std::vector<std::int8_t> noise(kTestSceneNoiseTable);
+TestSceneNoise MakeTestSceneNoise(int scene_index) {
+    TestSceneNoise noise;
+    noise.up.resize(kTestSceneNoiseTable);
+    noise.down.resize(kTestSceneNoiseTable);
     constexpr std::uint32_t kSpan = 2 * kTestSceneNoise + 1;
     const auto parity = static_cast<std::uint32_t>(SceneParity(scene_index));
-    for (std::size_t i = 0; i < noise.size(); ++i) {
+    for (std::size_t i = 0; i < kTestSceneNoiseTable; ++i) {
+        if (i % kFrameBytesPerPixel == 3) continue;  // the unused byte
         const std::uint32_t h = Hash(static_cast<std::uint32_t>(i), parity, 17U, 0U);
-        noise[i] = static_cast<std::int8_t>(static_cast<int>(h % kSpan) - kTestSceneNoise);
+        const int n = static_cast<int>(h % kSpan) - kTestSceneNoise;
+        noise.up[i] = static_cast<std::uint8_t>(std::max(n, 0));
+        noise.down[i] = static_cast<std::uint8_t>(std::max(-n, 0));
     }
     return noise;
 }
 
-Frame RenderTestSceneOver(const Frame& background, const std::vector<std::int8_t>& noise, int scene_index,
-                          std::int64_t time_ms) {
+namespace {
+
+// out = in + up - down, each step saturating, over n bytes.
+void AddNoise(const std::uint8_t* in, const std::uint8_t* up, const std::uint8_t* down, std::uint8_t* out,
+              std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_subs_epu8(_mm_adds_epu8(v, u), d));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Clamp(in[i] + up[i] - down[i]);
+}
+
+// Where in the noise tables the frame's first byte reads: a whole pixel, moving every frame.
+std::size_t NoiseStart(std::int64_t frame_index) {
+    const std::size_t mask = kTestSceneNoiseTable - 1;
+    return (Mix(static_cast<std::uint32_t>(frame_index) * 0x9e3779b9U) & mask) & ~(kFrameBytesPerPixel - 1);
+}
+
+}  // namespace
+
+void RenderTestSceneInto(Frame& out, const Frame& background, const TestSceneNoise& noise, int scene_index,
+                         std::int64_t time_ms) {
     const int width = background.width;
     const int height = background.height;
+    if (out.width != width || out.height != height || out.borrowed != nullptr) {
+        out = SolidFrame(width, height);
+    }
     const int parity = SceneParity(scene_index);
     const std::int64_t frame_index = TestSceneFrameIndex(time_ms);
+    out.sequence = frame_index >= 0 ? static_cast<std::uint64_t>(frame_index) + 1U : 0U;
+
+    // Sensor noise over the background: the tables read from a place that changes every frame,
+    // wrapping at their end. Both frames are packed, so the rows run on as one line of bytes.
+    const std::size_t total = background.stride * static_cast<std::size_t>(height);
+    const std::size_t start = NoiseStart(frame_index);
+    if (noise.up.size() == kTestSceneNoiseTable && noise.down.size() == kTestSceneNoiseTable) {
+        std::size_t done = 0;
+        std::size_t from = start;
+        while (done < total) {
+            const std::size_t run = std::min(total - done, kTestSceneNoiseTable - from);
+            AddNoise(background.Pixels() + done, noise.up.data() + from, noise.down.data() + from,
+                     out.bgrx.data() + done, run);
+            done += run;
+            from = 0;
+        }
+    } else {
+        std::copy_n(background.Pixels(), total, out.bgrx.data());
+    }
+
+    // The object, with the same noise on it.
     const SceneObject object = TestSceneObject(scene_index, time_ms, width, height);
     const Bgr ink = parity == 0 ? Bgr{230, 245, 250} : Bgr{25, 20, 15};
-
-    Frame frame = background;
-    frame.sequence = frame_index >= 0 ? static_cast<std::uint64_t>(frame_index) + 1U : 0U;
     const std::int64_t r2 = static_cast<std::int64_t>(object.radius) * object.radius;
+    const bool noisy = noise.up.size() == kTestSceneNoiseTable && noise.down.size() == kTestSceneNoiseTable;
     for (int y = std::max(0, object.centre_y - object.radius); y <= std::min(height - 1, object.centre_y + object.radius);
          ++y) {
         const std::int64_t dy = y - object.centre_y;
@@ -147,33 +199,26 @@ Frame RenderTestSceneOver(const Frame& background, const std::vector<std::int8_t
              x <= std::min(width - 1, object.centre_x + object.radius); ++x) {
             const std::int64_t dx = x - object.centre_x;
             if (dx * dx + dy * dy > r2) continue;
-            std::uint8_t* p = frame.bgr.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                                  static_cast<std::size_t>(x)) * 3U;
-            p[0] = static_cast<std::uint8_t>(ink.b);
-            p[1] = static_cast<std::uint8_t>(ink.g);
-            p[2] = static_cast<std::uint8_t>(ink.r);
+            std::uint8_t* p = out.MutableAt(x, y);
+            const int values[3] = {ink.b, ink.g, ink.r};
+            const std::size_t byte = static_cast<std::size_t>(p - out.bgrx.data());
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::size_t at = (start + byte + c) & (kTestSceneNoiseTable - 1);
+                p[c] = noisy ? Clamp(values[c] + noise.up[at] - noise.down[at]) : static_cast<std::uint8_t>(values[c]);
+            }
         }
     }
-    // Sensor noise: the table read from a place that changes every frame, wrapping at its end.
-    // Contiguous runs keep the loop simple enough for the compiler to vectorise.
-    if (noise.empty()) return frame;
-    const std::size_t mask = noise.size() - 1;
-    std::size_t from = Mix(static_cast<std::uint32_t>(frame_index) * 0x9e3779b9U) & mask;
-    std::uint8_t* out = frame.bgr.data();
-    std::size_t left = frame.bgr.size();
-    while (left > 0) {
-        const std::size_t run = std::min(left, noise.size() - from);
-        const std::int8_t* n = noise.data() + from;
-        for (std::size_t i = 0; i < run; ++i) out[i] = Clamp(out[i] + n[i]);
-        out += run;
-        left -= run;
-        from = 0;
-    }
+}
+
+Frame RenderTestSceneOver(const Frame& background, const TestSceneNoise& noise, int scene_index,
+                          std::int64_t time_ms) {
+    Frame frame;
+    RenderTestSceneInto(frame, background, noise, scene_index, time_ms);
     return frame;
 }
 
 Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int height) {
-    return RenderTestSceneOver(RenderTestSceneBackground(scene_index, width, height), TestSceneNoise(scene_index),
+    return RenderTestSceneOver(RenderTestSceneBackground(scene_index, width, height), MakeTestSceneNoise(scene_index),
                                scene_index, time_ms);
 }
 
@@ -193,9 +238,13 @@ std::shared_ptr<const Frame> TestScene::Latest() {
         // The still background is drawn once; each frame adds the object and the noise.
         if (!background_) {
             background_ = std::make_unique<Frame>(RenderTestSceneBackground(scene_index_, width_, height_));
-            noise_ = TestSceneNoise(scene_index_);
+            noise_ = MakeTestSceneNoise(scene_index_);
         }
-        last_ = std::make_shared<const Frame>(RenderTestSceneOver(*background_, noise_, scene_index_, now));
+        // Only this object holds spare_ once its count is one: nobody can still be reading it.
+        std::shared_ptr<Frame> next = spare_ && spare_.use_count() == 1 ? std::move(spare_) : std::make_shared<Frame>();
+        RenderTestSceneInto(*next, *background_, noise_, scene_index_, now);
+        spare_ = std::const_pointer_cast<Frame>(std::move(last_));
+        last_ = std::move(next);
         last_index_ = index;
     }
     return last_;

@@ -191,7 +191,7 @@ TEST_F(Snapshots, ALiveWindowWritesTheFileAndLoadsIt) {
     EXPECT_EQ(bitmap.Height(), 240);
     EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf24bit);
     const auto still = testing_support::StillPicture(0);
-    EXPECT_EQ(bitmap.ScanLine(100)[3 * 200 + 1], still.bgr[(100 * 320 + 200) * 3 + 1]);
+    EXPECT_EQ(bitmap.ScanLine(100)[3 * 200 + 1], still.At(200, 100)[1]);
 }
 
 TEST_F(Snapshots, WithoutAWindowTheFileOnDiskLoadsAndNothingIsSent) {
@@ -242,7 +242,7 @@ TEST_F(Snapshots, ALostCameraLeavesTheFileAsItWas) {
     capture::TakeSnapshot(One(), bitmap, windows);
     EXPECT_EQ(read_all(), written);
     const auto still = testing_support::StillPicture(0);
-    EXPECT_EQ(bitmap.ScanLine(0)[0], still.bgr[0]);
+    EXPECT_EQ(bitmap.ScanLine(0)[0], still.At(0, 0)[0]);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ protected:
         const int left = static_cast<int>(now_ms / 100) % 200;
         for (int y = 100; y < 140; ++y) {
             for (int x = left; x < left + 40; ++x) {
-                const std::size_t at = static_cast<std::size_t>((y * 320 + x) * 3);
-                f.bgr[at] = f.bgr[at + 1] = f.bgr[at + 2] = 255;
+                std::uint8_t* p = f.MutableAt(x, y);
+                p[0] = p[1] = p[2] = 255;
             }
         }
         return f;
@@ -75,8 +75,8 @@ TEST_F(Detection, CaptureShowsTheGrayBackgroundAndCamera2InColour) {
     const Frame colour2 = StillPicture(1);
     const TBitmap& gray = Shown(form->Image1);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{200, 100}, std::pair{319, 239}}) {
-        const std::size_t at = static_cast<std::size_t>((y * 320 + x) * 3);
-        const int expected = (colour1.bgr[at] + colour1.bgr[at + 1] + colour1.bgr[at + 2]) / 3;
+        const std::uint8_t* c = colour1.At(x, y);
+        const int expected = (c[0] + c[1] + c[2]) / 3;
         const std::uint8_t* p = gray.ScanLine(y) + 3 * x;
         EXPECT_EQ(p[0], expected);
         EXPECT_EQ(p[1], expected);
@@ -86,8 +86,8 @@ TEST_F(Detection, CaptureShowsTheGrayBackgroundAndCamera2InColour) {
     TBitmap painted = Shown(form->Image2);
     EXPECT_EQ(painted.Width(), 313);
     EXPECT_EQ(painted.Height(), 185);
-    const std::size_t at = static_cast<std::size_t>((100 * 320 + 200) * 3);
-    EXPECT_EQ(painted.Canvas().Pixel(200, 100), MakeColor(colour2.bgr[at + 2], colour2.bgr[at + 1], colour2.bgr[at]));
+    const std::uint8_t* c = colour2.At(200, 100);
+    EXPECT_EQ(painted.Canvas().Pixel(200, 100), MakeColor(c[2], c[1], c[0]));
     EXPECT_TRUE(form->Image1->Stretch());
     EXPECT_FALSE(form->Image1->AutoSize());
     EXPECT_TRUE(form->Image2->Stretch());
@@ -128,12 +128,7 @@ TEST_F(Detection, AMovingObjectShowsWhiteWhereItIsAndWas) {
 TEST_F(Detection, TheFirstSliderSetsCamera1sThresholdAndItsReadout) {
     // Camera 1's flat gray frame turns 30 levels brighter after the capture.
     bool brighter = false;
-    std::vector<std::uint8_t> flat(320 * 240 * 3, 100);
-    sources.picture = [&](int scene, std::int64_t) {
-        Frame f{320, 240, flat, 0};
-        if (brighter && scene == 0) std::fill(f.bgr.begin(), f.bgr.end(), 130);
-        return f;
-    };
+    sources.picture = [&](int scene, std::int64_t) { return SolidFrame(320, 240, brighter && scene == 0 ? 130 : 100); };
     SetUpBothCameras();
     form->Button2->Click();
     brighter = true;
@@ -256,7 +251,7 @@ TEST_F(Detection, AFailingTickKeepsBothViewsAndLeavesCamera2Undone) {
         Frame f = MovingBlock(scene, now_ms);
         if (short_frames && scene == 0) {
             f.height = 100;
-            f.bgr.resize(320 * 100 * 3);
+            f.bgrx.resize(320 * 100 * 4);
         }
         return f;
     };

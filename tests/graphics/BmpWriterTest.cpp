@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -69,6 +70,28 @@ TEST(BmpWriter, ReadsBackForEveryRowPadding) {
         }
         EXPECT_EQ(platform::EncodeBmp24(bitmap), file);
     }
+}
+
+// A video frame has four bytes a pixel; its file is the same as that of its B,G,R bytes alone.
+TEST(BmpWriter, FromFourBytesAPixelTakesBlueGreenRedOnly) {
+    for (int width : {1, 2, 3, 5, 320}) {
+        SCOPED_TRACE(width);
+        const std::size_t bgr_stride = 3 * static_cast<std::size_t>(width);
+        const std::size_t bgrx_stride = 4 * static_cast<std::size_t>(width) + 8;
+        const auto bgr = Pattern(width, 3, bgr_stride);
+        std::vector<std::uint8_t> bgrx(bgrx_stride * 3, 0xEE);
+        for (std::size_t y = 0; y < 3; ++y) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                std::copy_n(bgr.data() + y * bgr_stride + 3 * x, 3, bgrx.data() + y * bgrx_stride + 4 * x);
+            }
+        }
+        EXPECT_EQ(platform::EncodeBmp24FromBgrx(width, 3, bgrx.data(), bgrx_stride),
+                  platform::EncodeBmp24(width, 3, bgr.data(), bgr_stride));
+    }
+    const std::vector<std::uint8_t> pixels(64, 0);
+    EXPECT_TRUE(platform::EncodeBmp24FromBgrx(2, 1, pixels.data(), 7).empty());  // stride shorter than a row
+    EXPECT_TRUE(platform::EncodeBmp24FromBgrx(0, 1, pixels.data(), 4).empty());
+    EXPECT_TRUE(platform::EncodeBmp24FromBgrx(1, 1, nullptr, 4).empty());
 }
 
 TEST(BmpWriter, RefusesWhatItCannotWrite) {

@@ -3,17 +3,14 @@
 namespace testing_support {
 
 platform::Frame StillPicture(int scene_index, int width, int height) {
-    platform::Frame frame;
-    frame.width = width;
-    frame.height = height;
-    frame.bgr.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    platform::Frame frame = platform::SolidFrame(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+            std::uint8_t* p = frame.MutableAt(x, y);
             // Strong, unequal colours, so that a gray picture and a blue byte differ.
-            frame.bgr[at] = static_cast<std::uint8_t>(40 + scene_index * 150);
-            frame.bgr[at + 1] = static_cast<std::uint8_t>((x * 255) / width);
-            frame.bgr[at + 2] = static_cast<std::uint8_t>((y * 255) / height);
+            p[0] = static_cast<std::uint8_t>(40 + scene_index * 150);
+            p[1] = static_cast<std::uint8_t>((x * 255) / width);
+            p[2] = static_cast<std::uint8_t>((y * 255) / height);
         }
     }
     return frame;

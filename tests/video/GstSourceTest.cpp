@@ -97,7 +97,7 @@ protected:
     std::int64_t now = 100000;
 };
 
-TEST_F(GstSourceTest, TestPatternDeliversBgrFramesOfTheAskedSize) {
+TEST_F(GstSourceTest, TestPatternDeliversFramesOfTheAskedSize) {
     for (const auto& [width, height] : {std::pair{320, 240}, std::pair{160, 120}}) {
         SCOPED_TRACE(width);
         const auto source = MakeTestPatternSource(width, height, Clock());
@@ -106,13 +106,12 @@ TEST_F(GstSourceTest, TestPatternDeliversBgrFramesOfTheAskedSize) {
         const auto frame = source->Latest();
         EXPECT_EQ(frame->width, width);
         EXPECT_EQ(frame->height, height);
-        ASSERT_EQ(frame->bgr.size(),
-                  static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3U);
-        // The second colour bar is yellow: red and green high, blue low, in BGR order.
-        const auto at = static_cast<std::size_t>(width / 7 + width / 14) * 3U;
-        EXPECT_LT(frame->bgr[at], 40);
-        EXPECT_GT(frame->bgr[at + 1], 150);
-        EXPECT_GT(frame->bgr[at + 2], 150);
+        ASSERT_TRUE(frame->Whole());
+        // The second colour bar is yellow: red and green high, blue low, in B,G,R,x order.
+        const std::uint8_t* yellow = frame->At(width / 7 + width / 14, 0);
+        EXPECT_LT(yellow[0], 40);
+        EXPECT_GT(yellow[1], 150);
+        EXPECT_GT(yellow[2], 150);
         const SourceStatus status = source->Status();
         EXPECT_TRUE(status.live);
         EXPECT_TRUE(status.problem.empty());

@@ -11,9 +11,8 @@ namespace platform {
 namespace {
 
 int Gray(const Frame& f, int x, int y) {
-    const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) +
-                     static_cast<std::size_t>(x)) * 3U;
-    return (f.bgr[at] + f.bgr[at + 1] + f.bgr[at + 2]) / 3;
+    const std::uint8_t* p = f.At(x, y);
+    return (p[0] + p[1] + p[2]) / 3;
 }
 
 bool Near(const SceneObject& o, int x, int y, int margin) {
@@ -28,11 +27,24 @@ TEST(TestScene, SameTimeAndSceneGiveTheSameFrame) {
     const Frame b = RenderTestScene(0, 123456, 320, 240);
     ASSERT_EQ(a.width, 320);
     ASSERT_EQ(a.height, 240);
-    ASSERT_EQ(a.bgr.size(), 320U * 240U * 3U);
-    EXPECT_EQ(a.bgr, b.bgr);
+    ASSERT_EQ(a.stride, 320U * 4U);
+    ASSERT_EQ(a.bgrx.size(), 320U * 240U * 4U);
+    EXPECT_EQ(a.bgrx, b.bgrx);
     EXPECT_EQ(a.sequence, b.sequence);
     // Within one frame period the picture holds still.
-    EXPECT_EQ(RenderTestScene(1, 1000, 320, 240).bgr, RenderTestScene(1, 1033, 320, 240).bgr);
+    EXPECT_EQ(RenderTestScene(1, 1000, 320, 240).bgrx, RenderTestScene(1, 1033, 320, 240).bgrx);
+}
+
+// The screen takes the frame's bytes as they stand, and its fourth byte must say "opaque".
+TEST(TestScene, NoiseAndObjectLeaveTheUnusedByteAt255) {
+    for (const int scene : {0, 1}) {
+        for (const std::int64_t t : {0, 777, 123456}) {
+            const Frame f = RenderTestScene(scene, t, 320, 240);
+            int not_opaque = 0;
+            for (std::size_t at = 3; at < f.bgrx.size(); at += 4) not_opaque += f.bgrx[at] != 255 ? 1 : 0;
+            EXPECT_EQ(not_opaque, 0) << "scene " << scene << " at " << t << " ms";
+        }
+    }
 }
 
 TEST(TestScene, TheTwoWindowsSeeDifferentBackgrounds) {
@@ -91,18 +103,35 @@ TEST(TestScene, SourceRendersForTheClockAndHonoursTheSize) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->width, 160);
     EXPECT_EQ(first->height, 120);
-    EXPECT_EQ(first->bgr, RenderTestScene(1, now, 160, 120).bgr);
+    EXPECT_EQ(first->bgrx, RenderTestScene(1, now, 160, 120).bgrx);
     EXPECT_TRUE(source->Status().live);
     EXPECT_TRUE(source->Status().problem.empty());
     now += 100;
     const auto later = source->Latest();
     EXPECT_GT(later->sequence, first->sequence);
-    EXPECT_EQ(later->bgr, RenderTestScene(1, now, 160, 120).bgr);
+    EXPECT_EQ(later->bgrx, RenderTestScene(1, now, 160, 120).bgrx);
     EXPECT_EQ(source->Description(), "Built-in test scene 2");
     source->Stop();
     now += 100;
     EXPECT_EQ(source->Latest(), later) << "a stopped scene keeps its last frame";
     EXPECT_FALSE(source->Status().live);
+}
+
+// Frames are drawn into the memory of earlier ones once nobody shows them: a frame still held
+// keeps its picture however many frames follow.
+TEST(TestScene, AFrameStillHeldIsNeverDrawnOver) {
+    std::int64_t now = 5000;
+    TestScene scene(0, 320, 240, [&] { return now; });
+    scene.Start();
+    const auto held = scene.Latest();
+    const Frame expected = RenderTestScene(0, 5000, 320, 240);
+    for (int i = 0; i < 6; ++i) {
+        now += 40;
+        const auto later = scene.Latest();
+        ASSERT_NE(later, held);
+        EXPECT_EQ(later->bgrx, RenderTestScene(0, now, 320, 240).bgrx) << "frame " << i;
+    }
+    EXPECT_EQ(held->bgrx, expected.bgrx);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// What the preview puts on the screen: the frame's own colours, painted only where the panel
+// lets the window show.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QWidget>
+#include <vector>
+
+#include "platform/capture/CaptureService.h"
+#include "platform/capture/KeepSourceDialog.h"
+#include "platform/core/VirtualTimerHost.h"
+#include "tests/support/MemorySources.h"
+
+namespace {
+
+using namespace platform;
+
+// Records the rectangles that each paint of the watched widget was asked for.
+class PaintLog final : public QObject {
+public:
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+class PreviewPaint : public ::testing::Test {
+protected:
+    PreviewPaint() {
+        // The panel of the main window: it shows the top-left 265 x 201 of the 320 x 240 window.
+        panel.resize(265, 201);
+        window = new CaptureWindow(capture, "My Capture Window", 0, &panel);
+        window->setGeometry(0, 0, 320, 240);
+        window->installEventFilter(&log);
+        panel.show();
+        Send(WM_CAP_DRIVER_CONNECT, 0);
+        Send(WM_CAP_SET_PREVIEWRATE, 30);
+        Send(WM_CAP_SET_PREVIEW, 1);
+    }
+
+    void Send(unsigned message, WPARAM wparam) { windows.SendMessageA(window->Handle(), message, wparam, 0); }
+
+    // Lets the preview timer run for ms and the window paint what it was asked to.
+    void Run(std::int64_t ms) {
+        timers.Advance(ms);
+        QApplication::processEvents();
+    }
+
+    VirtualTimerHost timers;
+    WindowRegistry windows;
+    testing_support::MemorySourceProvider sources{timers};
+    KeepSourceDialog dialog;
+    CaptureService capture{timers, windows, sources, dialog};
+    QWidget panel;
+    CaptureWindow* window = nullptr;  // owned by panel
+    PaintLog log;
+};
+
+TEST_F(PreviewPaint, ShowsTheFramesColoursWithinThePanelOnly) {
+    int frame_count = 0;
+    sources.picture = [&](int scene, std::int64_t) {
+        ++frame_count;
+        return testing_support::StillPicture(scene);
+    };
+    Run(30);
+    ASSERT_GT(frame_count, 0);
+    ASSERT_FALSE(log.rects.empty()) << "the new frame was not painted";
+    for (const QRect& r : log.rects) {
+        EXPECT_TRUE(QRect(0, 0, 265, 201).contains(r)) << "painted " << r.width() << " x " << r.height() << " at "
+                                                        << r.x() << "," << r.y();
+    }
+    const QImage shown = panel.grab().toImage();
+    const platform::Frame expected = testing_support::StillPicture(0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{130, 100}, std::pair{264, 200}}) {
+        const std::uint8_t* p = expected.At(x, y);
+        EXPECT_EQ(shown.pixel(x, y), qRgb(p[2], p[1], p[0])) << x << "," << y;
+    }
+}
+
+}  // namespace
