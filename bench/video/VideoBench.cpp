@@ -142,7 +142,7 @@ BENCHMARK(BM_TestScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 // still background, which it draws once.
 void BM_RenderTestSceneFrame(benchmark::State& state) {
     const platform::Frame background = platform::RenderTestSceneBackground(1, 320, 240);
-    const platform::TestSceneNoise noise = platform::MakeTestSceneNoise(1);
+    const std::vector<std::int8_t> noise = platform::TestSceneNoise(1);
     platform::Frame frame;
     std::int64_t t = 0;
     for (auto _ : state) {

@@ -13,6 +13,7 @@
 
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CaptureWindow.h"
+#include "platform/capture/PreviewClock.h"
 #include "platform/capture/SharedSources.h"
 #include "platform/capture/SourceProvider.h"
 #include "platform/capture/VideoSourceDialog.h"
@@ -24,7 +25,7 @@ namespace platform {
 class CaptureService {
 public:
     CaptureService(TimerHost& timers, WindowRegistry& windows, SourceProvider& sources, VideoSourceDialog& dialog)
-        : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog), shared_(sources, timers) {}
+        : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog), shared_(sources, timers), previews_(timers) {}
     ~CaptureService();
     CaptureService(const CaptureService&) = delete;
     CaptureService& operator=(const CaptureService&) = delete;
@@ -51,6 +52,7 @@ public:
     void ListCameras();
 
     SharedSources& Shared() { return shared_; }
+    PreviewClock& Previews() { return previews_; }
     TimerHost& Timers() { return timers_; }
     WindowRegistry& Windows() { return windows_; }
     SourceProvider& Sources() { return sources_; }
@@ -66,6 +68,7 @@ private:
     SourceProvider& sources_;
     VideoSourceDialog& dialog_;
     SharedSources shared_;
+    PreviewClock previews_;
     std::map<int, SourceChoice> chosen_;
     std::map<WindowHandle, QPointer<CaptureWindow>> live_;
 };

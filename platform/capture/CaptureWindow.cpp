@@ -34,7 +34,7 @@ CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, i
 }
 
 CaptureWindow::~CaptureWindow() {
-    if (preview_timer_) service_.Timers().Disarm(*preview_timer_);
+    if (preview_member_) service_.Previews().Leave(*preview_member_);
     source_.reset();
     service_.Windows().Unregister(handle_);
     service_.Forget(handle_);
@@ -155,12 +155,12 @@ void CaptureWindow::SetPreviewRate(std::uint32_t ms) {
 }
 
 void CaptureWindow::Rearm() {
-    if (preview_timer_) {
-        service_.Timers().Disarm(*preview_timer_);
-        preview_timer_.reset();
+    if (preview_member_) {
+        service_.Previews().Leave(*preview_member_);
+        preview_member_.reset();
     }
     if (preview_on_ && preview_rate_ms_ > 0 && Connected()) {
-        preview_timer_ = service_.Timers().Arm(preview_rate_ms_, [this] { PreviewTick(); });
+        preview_member_ = service_.Previews().Join(preview_rate_ms_, [this] { PreviewTick(); });
     }
 }
 

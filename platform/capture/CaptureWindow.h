@@ -66,7 +66,7 @@ private:
     std::shared_ptr<const Frame> frame_buffer_;
     bool preview_on_ = false;
     std::uint32_t preview_rate_ms_ = 0;
-    std::optional<TimerHost::TimerId> preview_timer_;
+    std::optional<std::uint64_t> preview_member_;  // of the service's preview clock
     // What the preview shows: the newest frame, or the last one frozen under a "no signal" mark.
     std::shared_ptr<const Frame> shown_;
     SourceStatus shown_status_;

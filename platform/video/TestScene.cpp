@@ -117,40 +117,37 @@ Frame RenderTestSceneBackground(int scene_index, int width, int height) {
     return frame;
 }
 
-TestSceneNoise MakeTestSceneNoise(int scene_index) {
-    TestSceneNoise noise;
-    noise.up.resize(kTestSceneNoiseTable);
-    noise.down.resize(kTestSceneNoiseTable);
+std::vector<std::int8_t> TestSceneNoise(int scene_index) {
+    std::vector<std::int8_t> noise(kTestSceneNoiseTable, 0);
     constexpr std::uint32_t kSpan = 2 * kTestSceneNoise + 1;
     const auto parity = static_cast<std::uint32_t>(SceneParity(scene_index));
     for (std::size_t i = 0; i < kTestSceneNoiseTable; ++i) {
         if (i % kFrameBytesPerPixel == 3) continue;  // the unused byte
         const std::uint32_t h = Hash(static_cast<std::uint32_t>(i), parity, 17U, 0U);
-        const int n = static_cast<int>(h % kSpan) - kTestSceneNoise;
-        noise.up[i] = static_cast<std::uint8_t>(std::max(n, 0));
-        noise.down[i] = static_cast<std::uint8_t>(std::max(-n, 0));
+        noise[i] = static_cast<std::int8_t>(static_cast<int>(h % kSpan) - kTestSceneNoise);
     }
     return noise;
 }
 
 namespace {
 
-// out = in + up - down, each step saturating, over n bytes.
-void AddNoise(const std::uint8_t* in, const std::uint8_t* up, const std::uint8_t* down, std::uint8_t* out,
-              std::size_t n) {
+// out = in + noise, saturating at 0 and 255, over n bytes.
+void AddNoise(const std::uint8_t* in, const std::int8_t* noise, std::uint8_t* out, std::size_t n) {
     std::size_t i = 0;
 #if defined(__SSE2__)
+    // Flipping the top bit maps 0..255 onto -128..127, where a signed saturating add clamps
+    // exactly where the unsigned picture must.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_subs_epu8(_mm_adds_epu8(v, u), d));
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), flip);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(_mm_adds_epi8(v, d), flip));
     }
 #endif
-    for (; i < n; ++i) out[i] = Clamp(in[i] + up[i] - down[i]);
+    for (; i < n; ++i) out[i] = Clamp(in[i] + noise[i]);
 }
 
-// Where in the noise tables the frame's first byte reads: a whole pixel, moving every frame.
+// Where in the noise table the frame's first byte reads: a whole pixel, moving every frame.
 std::size_t NoiseStart(std::int64_t frame_index) {
     const std::size_t mask = kTestSceneNoiseTable - 1;
     return (Mix(static_cast<std::uint32_t>(frame_index) * 0x9e3779b9U) & mask) & ~(kFrameBytesPerPixel - 1);
@@ -158,8 +155,8 @@ std::size_t NoiseStart(std::int64_t frame_index) {
 
 }  // namespace
 
-void RenderTestSceneInto(Frame& out, const Frame& background, const TestSceneNoise& noise, int scene_index,
-                         std::int64_t time_ms) {
+void RenderTestSceneInto(Frame& out, const Frame& background, const std::vector<std::int8_t>& noise,
+                         int scene_index, std::int64_t time_ms) {
     const int width = background.width;
     const int height = background.height;
     if (out.width != width || out.height != height || out.borrowed != nullptr) {
@@ -169,17 +166,17 @@ void RenderTestSceneInto(Frame& out, const Frame& background, const TestSceneNoi
     const std::int64_t frame_index = TestSceneFrameIndex(time_ms);
     out.sequence = frame_index >= 0 ? static_cast<std::uint64_t>(frame_index) + 1U : 0U;
 
-    // Sensor noise over the background: the tables read from a place that changes every frame,
-    // wrapping at their end. Both frames are packed, so the rows run on as one line of bytes.
+    // Sensor noise over the background: the table read from a place that changes every frame,
+    // wrapping at its end. Both frames are packed, so the rows run on as one line of bytes.
     const std::size_t total = background.stride * static_cast<std::size_t>(height);
     const std::size_t start = NoiseStart(frame_index);
-    if (noise.up.size() == kTestSceneNoiseTable && noise.down.size() == kTestSceneNoiseTable) {
+    const bool noisy = noise.size() == kTestSceneNoiseTable;
+    if (noisy) {
         std::size_t done = 0;
         std::size_t from = start;
         while (done < total) {
             const std::size_t run = std::min(total - done, kTestSceneNoiseTable - from);
-            AddNoise(background.Pixels() + done, noise.up.data() + from, noise.down.data() + from,
-                     out.bgrx.data() + done, run);
+            AddNoise(background.Pixels() + done, noise.data() + from, out.bgrx.data() + done, run);
             done += run;
             from = 0;
         }
@@ -191,7 +188,6 @@ void RenderTestSceneInto(Frame& out, const Frame& background, const TestSceneNoi
     const SceneObject object = TestSceneObject(scene_index, time_ms, width, height);
     const Bgr ink = parity == 0 ? Bgr{230, 245, 250} : Bgr{25, 20, 15};
     const std::int64_t r2 = static_cast<std::int64_t>(object.radius) * object.radius;
-    const bool noisy = noise.up.size() == kTestSceneNoiseTable && noise.down.size() == kTestSceneNoiseTable;
     for (int y = std::max(0, object.centre_y - object.radius); y <= std::min(height - 1, object.centre_y + object.radius);
          ++y) {
         const std::int64_t dy = y - object.centre_y;
@@ -204,13 +200,13 @@ void RenderTestSceneInto(Frame& out, const Frame& background, const TestSceneNoi
             const std::size_t byte = static_cast<std::size_t>(p - out.bgrx.data());
             for (std::size_t c = 0; c < 3; ++c) {
                 const std::size_t at = (start + byte + c) & (kTestSceneNoiseTable - 1);
-                p[c] = noisy ? Clamp(values[c] + noise.up[at] - noise.down[at]) : static_cast<std::uint8_t>(values[c]);
+                p[c] = noisy ? Clamp(values[c] + noise[at]) : static_cast<std::uint8_t>(values[c]);
             }
         }
     }
 }
 
-Frame RenderTestSceneOver(const Frame& background, const TestSceneNoise& noise, int scene_index,
+Frame RenderTestSceneOver(const Frame& background, const std::vector<std::int8_t>& noise, int scene_index,
                           std::int64_t time_ms) {
     Frame frame;
     RenderTestSceneInto(frame, background, noise, scene_index, time_ms);
@@ -218,7 +214,7 @@ Frame RenderTestSceneOver(const Frame& background, const TestSceneNoise& noise, 
 }
 
 Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int height) {
-    return RenderTestSceneOver(RenderTestSceneBackground(scene_index, width, height), MakeTestSceneNoise(scene_index),
+    return RenderTestSceneOver(RenderTestSceneBackground(scene_index, width, height), TestSceneNoise(scene_index),
                                scene_index, time_ms);
 }
 
@@ -238,7 +234,7 @@ std::shared_ptr<const Frame> TestScene::Latest() {
         // The still background is drawn once; each frame adds the object and the noise.
         if (!background_) {
             background_ = std::make_unique<Frame>(RenderTestSceneBackground(scene_index_, width_, height_));
-            noise_ = MakeTestSceneNoise(scene_index_);
+            noise_ = TestSceneNoise(scene_index_);
         }
         // Only this object holds spare_ once its count is one: nobody can still be reading it.
         std::shared_ptr<Frame> next = spare_ && spare_.use_count() == 1 ? std::move(spare_) : std::make_shared<Frame>();

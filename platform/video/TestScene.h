@@ -28,17 +28,13 @@ Frame RenderTestScene(int scene_index, std::int64_t time_ms, int width, int heig
 // that moves every frame). The noise touches B, G and R only; the fourth byte stays 255.
 inline constexpr std::size_t kTestSceneNoiseTable = std::size_t{1} << 18;  // a power of two, whole pixels
 Frame RenderTestSceneBackground(int scene_index, int width, int height);
-// Per byte of a frame: what is added (up) and taken away (down), one of them zero.
-struct TestSceneNoise {
-    std::vector<std::uint8_t> up;
-    std::vector<std::uint8_t> down;
-};
-TestSceneNoise MakeTestSceneNoise(int scene_index);
-Frame RenderTestSceneOver(const Frame& background, const TestSceneNoise& noise, int scene_index,
+// Per byte of a frame, what the noise adds (a negative value takes away).
+std::vector<std::int8_t> TestSceneNoise(int scene_index);
+Frame RenderTestSceneOver(const Frame& background, const std::vector<std::int8_t>& noise, int scene_index,
                           std::int64_t time_ms);
 // The same into out, whose pixel memory is reused when it has the background's size.
-void RenderTestSceneInto(Frame& out, const Frame& background, const TestSceneNoise& noise, int scene_index,
-                         std::int64_t time_ms);
+void RenderTestSceneInto(Frame& out, const Frame& background, const std::vector<std::int8_t>& noise,
+                         int scene_index, std::int64_t time_ms);
 
 // Where the moving object is at time_ms: centre and radius in pixels of a width x height
 // frame. Pixels farther than radius + 1 from the centre show the background.
@@ -69,7 +65,7 @@ private:
     std::shared_ptr<const Frame> last_;
     std::int64_t last_index_ = 0;
     std::unique_ptr<Frame> background_;
-    TestSceneNoise noise_;
+    std::vector<std::int8_t> noise_;
     // The frame before last: once nobody shows it any more, the next frame is drawn into its
     // memory rather than into a fresh allocation.
     std::shared_ptr<Frame> spare_;

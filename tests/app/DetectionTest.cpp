@@ -223,7 +223,7 @@ TEST_F(Detection, ACaptureDuringDetectionStopsIt) {
     const TBitmap background_shown = Shown(form->Image1);
     Advance(5000);
     EXPECT_EQ(Shown(form->Image1).ScanLine(0)[0], background_shown.ScanLine(0)[0]);
-    EXPECT_EQ(timers.ArmedCount(), 2u);  // only the two previews
+    EXPECT_EQ(timers.ArmedCount(), 1u);  // only the previews' clock, which both share
 }
 
 TEST_F(Detection, ASecondClickOnDetectionKeepsTheRhythm) {

@@ -1,0 +1,74 @@
+// The previews' shared ticks, on virtual time.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/capture/PreviewClock.h"
+#include "platform/core/VirtualTimerHost.h"
+
+namespace {
+
+using platform::PreviewClock;
+using platform::VirtualTimerHost;
+
+struct Tick {
+    std::string who;
+    std::int64_t at_ms;
+    bool operator==(const Tick&) const = default;
+};
+
+TEST(PreviewClock, PreviewsAtOneRateTickTogetherOnOneTimer) {
+    VirtualTimerHost timers;
+    std::vector<Tick> ticks;
+    PreviewClock clock(timers);
+    const auto one = clock.Join(30, [&] { ticks.push_back({"one", timers.NowMs()}); });
+    timers.Advance(10);
+    const auto two = clock.Join(30, [&] { ticks.push_back({"two", timers.NowMs()}); });
+    const auto slow = clock.Join(100, [&] { ticks.push_back({"slow", timers.NowMs()}); });
+    EXPECT_EQ(timers.ArmedCount(), 2u) << "one timer for each rate";
+    timers.Advance(80);
+    EXPECT_EQ(ticks, (std::vector<Tick>{{"one", 30}, {"two", 30}, {"one", 60}, {"two", 60}, {"one", 90}, {"two", 90}}));
+
+    ticks.clear();
+    clock.Leave(one);
+    timers.Advance(30);
+    EXPECT_EQ(ticks, (std::vector<Tick>{{"slow", 110}, {"two", 120}}));
+    clock.Leave(two);
+    clock.Leave(slow);
+    EXPECT_EQ(timers.ArmedCount(), 0u) << "the last one to leave takes the timer with it";
+    ticks.clear();
+    timers.Advance(500);
+    EXPECT_TRUE(ticks.empty());
+}
+
+TEST(PreviewClock, AMemberThatLeavesDuringATickIsNotCalledAfterwards) {
+    VirtualTimerHost timers;
+    PreviewClock clock(timers);
+    std::vector<std::string> ticks;
+    std::optional<PreviewClock::Member> second;
+    clock.Join(30, [&] {
+        ticks.push_back("first");
+        if (second) clock.Leave(*second);
+        second.reset();
+    });
+    second = clock.Join(30, [&] { ticks.push_back("second"); });
+    timers.Advance(60);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"first", "first"}));
+}
+
+TEST(PreviewClock, ARefusedTimerIsReportedAndLeavesNothingBehind) {
+    VirtualTimerHost timers;
+    PreviewClock clock(timers);
+    timers.RefuseArms(1);
+    EXPECT_ANY_THROW(clock.Join(30, [] {}));
+    int ticks = 0;
+    clock.Join(30, [&] { ++ticks; });
+    timers.Advance(30);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(timers.ArmedCount(), 1u);
+}
+
+}  // namespace
