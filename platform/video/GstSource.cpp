@@ -99,17 +99,14 @@ struct Ticket {
 
 void FreeTicket(gpointer data) { delete static_cast<Ticket*>(data); }
 
-// A decoded picture held mapped for as long as a frame shows it.
-struct MappedSample {
-    GstSample* sample = nullptr;
+// A decoded picture held mapped for as long as a frame shows it. The mapping holds a reference
+// to the buffer; the sample is not kept, since the sink reuses it.
+struct MappedBuffer {
     GstVideoFrame mapped{};
-    MappedSample() = default;
-    MappedSample(const MappedSample&) = delete;
-    MappedSample& operator=(const MappedSample&) = delete;
-    ~MappedSample() {
-        gst_video_frame_unmap(&mapped);
-        gst_sample_unref(sample);
-    }
+    MappedBuffer() = default;
+    MappedBuffer(const MappedBuffer&) = delete;
+    MappedBuffer& operator=(const MappedBuffer&) = delete;
+    ~MappedBuffer() { gst_video_frame_unmap(&mapped); }
 };
 
 // The sample as a frame; null when unreadable. A camera's buffers are few and go back to the
@@ -123,9 +120,8 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample, bool copy) {
         GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx) {
         return nullptr;
     }
-    auto held = std::make_shared<MappedSample>();
+    auto held = std::make_shared<MappedBuffer>();
     if (!gst_video_frame_map(&held->mapped, &info, buffer, GST_MAP_READ)) return nullptr;
-    held->sample = gst_sample_ref(sample);
     auto frame = std::make_shared<Frame>();
     frame->width = GST_VIDEO_FRAME_WIDTH(&held->mapped);
     frame->height = GST_VIDEO_FRAME_HEIGHT(&held->mapped);
