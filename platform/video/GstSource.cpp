@@ -109,10 +109,19 @@ struct MappedBuffer {
     ~MappedBuffer() { gst_video_frame_unmap(&mapped); }
 };
 
-// The sample as a frame; null when unreadable. A camera's buffers are few and go back to the
-// device, so its pixels are copied; any other source's frame borrows the converter's buffer,
-// which is the pipeline's to allocate afresh.
-std::shared_ptr<Frame> FrameFromSample(GstSample* sample, bool copy) {
+// Device and hardware buffers are few and must go back soon (a camera stalls without them);
+// buffers in plain memory are the pipeline's to allocate afresh.
+bool MustCopy(GstBuffer* buffer, PipelineSpec::Input input) {
+    if (input == PipelineSpec::Input::Camera) return true;
+    for (guint i = 0; i < gst_buffer_n_memory(buffer); ++i) {
+        if (!gst_memory_is_type(gst_buffer_peek_memory(buffer, i), GST_ALLOCATOR_SYSMEM)) return true;
+    }
+    return false;
+}
+
+// The sample as a frame; null when unreadable. The frame borrows the buffer unless it must be
+// copied.
+std::shared_ptr<Frame> FrameFromSample(GstSample* sample, PipelineSpec::Input input) {
     GstVideoInfo info;
     GstCaps* caps = gst_sample_get_caps(sample);
     GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -127,7 +136,7 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample, bool copy) {
     frame->height = GST_VIDEO_FRAME_HEIGHT(&held->mapped);
     frame->stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&held->mapped, 0));
     const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&held->mapped, 0));
-    if (copy) {
+    if (MustCopy(buffer, input)) {
         frame->bgrx.assign(data, data + frame->stride * static_cast<std::size_t>(frame->height));
     } else {
         frame->borrowed = data;
@@ -137,8 +146,7 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample, bool copy) {
 }
 
 void PublishSample(GstSample* sample, const Ticket& ticket) {
-    const std::shared_ptr<Frame> frame =
-        FrameFromSample(sample, ticket.shared->input == PipelineSpec::Input::Camera);
+    const std::shared_ptr<Frame> frame = FrameFromSample(sample, ticket.shared->input);
     const GstBuffer* buffer = gst_sample_get_buffer(sample);
     if (frame) {
         ticket.shared->Publish(ticket.generation, frame, frame->borrowed != nullptr ? buffer : nullptr,

@@ -67,7 +67,7 @@ private:
     bool running_ = false;
 };
 
-// A live videotestsrc pipeline delivering BGR frames of the given size; tests and benchmarks.
+// A live videotestsrc pipeline delivering frames of the given size; tests and benchmarks.
 std::unique_ptr<GstSource> MakeTestPatternSource(int width, int height,
                                                  std::function<std::int64_t()> now_ms,
                                                  int frames = -1);

@@ -107,6 +107,7 @@ TEST_F(GstSourceTest, TestPatternDeliversFramesOfTheAskedSize) {
         EXPECT_EQ(frame->width, width);
         EXPECT_EQ(frame->height, height);
         ASSERT_TRUE(frame->Whole());
+        EXPECT_NE(frame->borrowed, nullptr) << "a frame in plain memory reaches the window without a copy";
         // The second colour bar is yellow: red and green high, blue low, in B,G,R,x order.
         const std::uint8_t* yellow = frame->At(width / 7 + width / 14, 0);
         EXPECT_LT(yellow[0], 40);
