@@ -103,10 +103,14 @@ void FreeTicket(gpointer data) { delete static_cast<Ticket*>(data); }
 // to the buffer; the sample is not kept, since the sink reuses it.
 struct MappedBuffer {
     GstVideoFrame mapped{};
-    MappedBuffer() = default;
+    bool ok = false;
+    MappedBuffer(GstVideoInfo* info, GstBuffer* buffer)
+        : ok(gst_video_frame_map(&mapped, info, buffer, GST_MAP_READ) != 0) {}
     MappedBuffer(const MappedBuffer&) = delete;
     MappedBuffer& operator=(const MappedBuffer&) = delete;
-    ~MappedBuffer() { gst_video_frame_unmap(&mapped); }
+    ~MappedBuffer() {
+        if (ok) gst_video_frame_unmap(&mapped);
+    }
 };
 
 // Device and hardware buffers are few and must go back soon (a camera stalls without them);
@@ -129,8 +133,8 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample, PipelineSpec::Input in
         GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx) {
         return nullptr;
     }
-    auto held = std::make_shared<MappedBuffer>();
-    if (!gst_video_frame_map(&held->mapped, &info, buffer, GST_MAP_READ)) return nullptr;
+    auto held = std::make_shared<MappedBuffer>(&info, buffer);
+    if (!held->ok) return nullptr;
     auto frame = std::make_shared<Frame>();
     frame->width = GST_VIDEO_FRAME_WIDTH(&held->mapped);
     frame->height = GST_VIDEO_FRAME_HEIGHT(&held->mapped);
