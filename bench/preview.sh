@@ -27,6 +27,8 @@
 #   BARE_SETTLE_SECONDS=3 after the bare pipeline's first frames, before reading
 #   TRIES=5               tries of each start case
 #   BUILD_TYPE            build type when building (scripts/build.sh's, RelWithDebInfo)
+#   KEEP=1                keep the working folder (screenshots, the program's output) also
+#                         when the run succeeds; a failed run always keeps it
 #
 # Needs what scripts/setup.sh installs (Xvfb, xdotool, ImageMagick, GStreamer's plugins).
 # Results: stdout and build-bench/results/preview.md. Test media are made once, in
@@ -90,22 +92,25 @@ done
 # ---------------------------------------------------------------------------------------------
 # Everything started here, ended on any way out: the program, the bare pipelines, the servers,
 # the screen watcher and the virtual displays, each by its own process id.
-started=()
+# A process is forgotten once it has been reaped, so that its id, which the system may give
+# to another process later, is never signalled.
+declare -A started=()
 tmp=""
-track() { started+=("$1"); }
+track() { started[$1]=1; }
+untrack() { unset "started[$1]"; }
 end_all() {
     local status=$? pid
     trap - EXIT INT TERM
-    for pid in "${started[@]}"; do
+    for pid in "${!started[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    sleep 0.5
-    for pid in "${started[@]}"; do
+    [ ${#started[@]} -eq 0 ] || sleep 0.5
+    for pid in "${!started[@]}"; do
         kill -9 "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     if [ -n "$tmp" ]; then
-        if [ "$status" -eq 0 ]; then
+        if [ "$status" -eq 0 ] && [ "${KEEP:-0}" != 1 ]; then
             rm -rf "$tmp"
         else
             say "kept $tmp for a look (program.log, shots)"
@@ -124,6 +129,7 @@ stop() {
     while kill -0 "$1" 2>/dev/null && before_deadline "$start" 3; do sleep 0.1; done
     kill -9 "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
+    untrack "$1"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -183,13 +189,13 @@ make_media() {
 }
 # Two different 320x240 files: the same file in both cameras would be one shared source.
 ball_a="videotestsrc pattern=ball"
-ball_b="videotestsrc pattern=ball motion=sweep foreground-color=0xffffd040"
+ball_b="videotestsrc pattern=ball foreground-color=0xffffd040 background-color=0xff000030"
 raw() { echo "video/x-raw,format=I420,width=$1,height=$2,framerate=30/1"; }
 need_media() {
     case $1 in
         file2 | start-file)
-            make_media ball-a-320x240.webm "$ball_a" "$(raw 320 240) ! vp8enc deadline=1 ! webmmux"
-            make_media ball-b-320x240.webm "$ball_b" "$(raw 320 240) ! vp8enc deadline=1 ! webmmux" ;;
+            make_media ball-white-320x240.webm "$ball_a" "$(raw 320 240) ! vp8enc deadline=1 ! webmmux"
+            make_media ball-yellow-navy-320x240.webm "$ball_b" "$(raw 320 240) ! vp8enc deadline=1 ! webmmux" ;;
         file720-h264 | file1080-h264)
             local w=1280 h=720
             [ "$1" = file1080-h264 ] && w=1920 h=1080
@@ -291,12 +297,12 @@ setup_case() {
         file2 | start-file)
             # shellcheck disable=SC2086
             click $BUTTON1
-            fill_file_source "$DIALOG1" "$media/ball-a-320x240.webm"
+            fill_file_source "$DIALOG1" "$media/ball-white-320x240.webm"
             accept "$DIALOG1"
             if [ "$1" = file2 ]; then
                 # shellcheck disable=SC2086
                 click $BUTTON4
-                fill_file_source "$DIALOG2" "$media/ball-b-320x240.webm"
+                fill_file_source "$DIALOG2" "$media/ball-yellow-navy-320x240.webm"
                 accept "$DIALOG2"
             fi ;;
         file*)
@@ -324,7 +330,7 @@ panels_of() {
 # dark_share PNG RECT
 dark_share() { fraction "$1" "$2" 'u<0.1'; }
 
-# wait_picture CASE SECONDS: until each panel shows the source's picture: a ball on black;
+# wait_picture CASE SECONDS LABEL: until each panel shows the source's picture: a ball on black;
 # the default source only has to be there (it is checked to move next).
 wait_picture() {
     [ "$1" = scene ] && return 0
@@ -332,20 +338,21 @@ wait_picture() {
     start=$(now)
     while true; do
         n=$((n + 1))
-        shot "$tmp/shots/wait-$n.png"
+        shot "$tmp/shots/$3-wait-$n.png"
         ok=yes
         for rect in $(panels_of "$1"); do
-            dark=$(dark_share "$tmp/shots/wait-$n.png" "$rect")
+            dark=$(dark_share "$tmp/shots/$3-wait-$n.png" "$rect")
             at_least "$dark" 0.8 || ok=no
         done
         [ "$ok" = yes ] && return 0
-        before_deadline "$start" "$2" || fail "$1: the panel does not show the source's picture after $2 s (only $dark of it dark; shots/wait-$n.png)"
+        before_deadline "$start" "$2" || fail "$1: the panel does not show the source's picture after $2 s (only $dark of it dark; shots/$3-wait-$n.png)"
         sleep 0.3
     done
 }
 
-# check_moving CASE LABEL: every panel of the case changes within a few looks, and no error box
-# is open. A program showing nothing, or a frozen "no signal" picture, fails here.
+# check_moving CASE LABEL: every panel of the case changes within a few seconds of looks, and
+# no error box is open. A program showing nothing, or a frozen "no signal" picture, fails here.
+# (The ball leaves the panel's visible part now and then, hence several looks.)
 check_moving() {
     [ -z "$(find_window '^changecam$')" ] || fail "$1: an error box is open ($2)"
     local rect i=0 looks moved
@@ -354,7 +361,7 @@ check_moving() {
         shot "$tmp/shots/$2-$i-0.png"
         crop "$tmp/shots/$2-$i-0.png" "$rect" "$tmp/shots/$2-$i-panel-0.png"
         moved=no
-        for looks in 1 2 3 4 5 6 7 8 9 10; do
+        for ((looks = 1; looks <= 25; looks++)); do
             sleep 0.2
             shot "$tmp/shots/$2-$i-$looks.png"
             crop "$tmp/shots/$2-$i-$looks.png" "$rect" "$tmp/shots/$2-$i-panel-$looks.png"
@@ -387,7 +394,7 @@ measure() {
     OTHER_SPENT=$(awk -v a="$b0" -v b="$b1" -v w="$WALL" -v hz="$clock_tick" 'BEGIN { printf "%.5f", (b - a) / hz / w }')
 }
 
-# program_side CASE: the program started fresh in a folder of its own, the case's cameras set
+# program_side CASE ROUND: the program started fresh in a folder of its own, the case's cameras set
 # up through the dialog; sets PROGRAM_SPENT and XVFB_SPENT.
 program_side() {
     local dir
@@ -396,11 +403,11 @@ program_side() {
     start_program "$program"
     track "$PROGRAM_PID"
     setup_case "$1"
-    wait_picture "$1" 20
-    check_moving "$1" settled
+    wait_picture "$1" 20 "$1-$2"
+    check_moving "$1" "$1-$2-settled"
     sleep "$settle"
     measure "$PROGRAM_PID" "$XVFB_PID"
-    check_moving "$1" measured
+    check_moving "$1" "$1-$2-measured"
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$1: the program ended during the measurement"
     PROGRAM_SPENT=$SPENT XVFB_SPENT=$OTHER_SPENT
     stop "$PROGRAM_PID"
@@ -421,8 +428,8 @@ bare_args() {
             BARE_TEXT="2 × \`videotestsrc is-live=true ! 320x240 30 fps ! videoconvert ! BGR ! fakesink\`" ;;
         file2)
             # shellcheck disable=SC2059  # the chain is the format
-            BARE_ARGS=(--loop "$(printf "$file_chain" "$media/ball-a-320x240.webm")"
-                "$(printf "$file_chain" "$media/ball-b-320x240.webm")")
+            BARE_ARGS=(--loop "$(printf "$file_chain" "$media/ball-white-320x240.webm")"
+                "$(printf "$file_chain" "$media/ball-yellow-navy-320x240.webm")")
             BARE_TEXT="2 × \`filesrc ! decodebin3 ! videoscale ! videoconvert ! BGRx 320x240 ! fakesink sync=true\`, looped" ;;
         file*)
             # shellcheck disable=SC2059
@@ -511,11 +518,11 @@ cost_case() {
     track "$XVFB_PID"
     for ((round = 1; round <= rounds; round++)); do
         if ((round % 2)); then
-            program_side "$c"
+            program_side "$c" "$round"
             bare_side "$c"
         else
             bare_side "$c"
-            program_side "$c"
+            program_side "$c" "$round"
         fi
         ratio=$(awk -v p="$PROGRAM_SPENT" -v b="$BARE_SPENT" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "inf" }')
         [ "$ratio" != inf ] || fail "$c: the bare pipeline took no processor time at all"
@@ -537,9 +544,10 @@ cost_case() {
 }
 
 # start_case start-file|start-mjpeg|start-rtsp: from the Return that accepts the dialog to the
-# source's picture in the panel, TRIES times, each in a fresh program.
+# source's picture in the panel, and on to that picture moving, TRIES times, each in a fresh
+# program.
 start_case() {
-    local c=$1 try uppers=() spans=() kind=${1#start-}
+    local c=$1 try shown_at=() moving_at=() spans=() kind=${1#start-}
     need_media "$c"
     case $kind in
         mjpeg) start_server mjpeg 320 240 ;;
@@ -549,7 +557,7 @@ start_case() {
     start_virtual_display "$tmp"
     track "$XVFB_PID"
     for ((try = 1; try <= tries; try++)); do
-        local dir watch_pid sent line shown before looks upper lower
+        local dir watch_pid sent start shown moving span
         dir=$(mktemp -d "$tmp/program.XXXXXX")
         cd "$dir"
         start_program "$program"
@@ -557,14 +565,13 @@ start_case() {
         # shellcheck disable=SC2086
         click $BUTTON1
         if [ "$kind" = file ]; then
-            fill_file_source "$DIALOG1" "$media/ball-a-320x240.webm"
+            fill_file_source "$DIALOG1" "$media/ball-white-320x240.webm"
         else
             fill_url_source "$DIALOG1" "$(server_url "$kind")"
         fi
         "$watch" "$PANEL1" 20 >watch.out 2>watch.err &
         watch_pid=$!
         track "$watch_pid"
-        local start
         start=$(now)
         until grep -q '^ready' watch.out; do
             kill -0 "$watch_pid" 2>/dev/null || { cat watch.err >&2; fail "the screen watcher ended"; }
@@ -575,30 +582,33 @@ start_case() {
         sleep 0.3
         sent=$(now)
         xdo key Return
-        wait "$watch_pid" || fail "$c: $(tail -1 watch.out) 20 s after OK"
-        line=$(grep '^shown ' watch.out)
-        read -r _ shown before looks <<<"$line"
-        upper=$(awk -v a="$sent" -v b="$shown" 'BEGIN { printf "%.3f", b - a }')
-        lower=$(awk -v a="$sent" -v b="$before" 'BEGIN { v = b - a; printf "%.3f", v < 0 ? 0 : v }')
-        uppers+=("$upper")
-        spans+=("$(awk -v u="$upper" -v l="$lower" 'BEGIN { printf "%.3f", u - l }')")
-        check_moving "$c" "try-$try"
-        say "$c try $try: the picture showed between $lower s and $upper s after OK ($looks looks at the panel)"
+        wait "$watch_pid" || { untrack "$watch_pid"; fail "$c: $(tail -1 watch.out) 20 s after OK"; }
+        untrack "$watch_pid"
+        # Seconds after the Return: when the look that saw it ended (an upper bound), and the
+        # width of the interval it came in (from the start of the look before).
+        shown=$(awk -v t="$sent" '$1 == "shown" { printf "%.3f", $2 - t }' watch.out)
+        moving=$(awk -v t="$sent" '$1 == "moving" { printf "%.3f", $2 - t }' watch.out)
+        span=$(awk -v t="$sent" '$1 == "moving" { b = $3 < t ? t : $3; printf "%.3f", $2 - b }' watch.out)
+        shown_at+=("$shown")
+        moving_at+=("$moving")
+        spans+=("$span")
+        check_moving "$c" "$c-try-$try"
+        say "$c try $try: the picture showed ${shown} s and moved ${moving} s after OK (each within ${span} s)"
         stop "$PROGRAM_PID"
         cd "$tmp"
     done
     stop "$XVFB_PID"
     stop_server
-    local what
+    local what goal="—" med
     case $kind in
         file) what="320x240 VP8 file (webm)" ;;
         mjpeg) what="HTTP MJPEG test server, 320x240 at 30 fps, user and password" ;;
         rtsp) what="RTSP H.264 test server, 320x240 at 30 fps, a key frame every 0.5 s, user and password" ;;
     esac
-    local goal="—"
-    [ "$kind" = file ] && goal="≤ 0.5 s $(at_most "$(median "${uppers[@]}")" 0.5 && echo met || echo "not met")"
-    start_rows+=("| $c | $what | $(printf '%s, ' "${uppers[@]}" | sed 's/, $//') | **$(fmt "$(median "${uppers[@]}")")** s | $(fmt "$(lowest "${uppers[@]}")" 2)–$(fmt "$(highest "${uppers[@]}")" 2) s | $(fmt "$(median "${spans[@]}")" 3) s | $goal |")
-    say "$c: median $(median "${uppers[@]}") s"
+    med=$(median "${moving_at[@]}")
+    [ "$kind" = file ] && goal="≤ 0.5 s $(at_most "$med" 0.5 && echo met || echo "not met")"
+    start_rows+=("| $c | $what | $(fmt "$(median "${shown_at[@]}")") s | $(printf '%s, ' "${moving_at[@]}" | sed 's/, $//') | **$(fmt "$med")** s | $(fmt "$(lowest "${moving_at[@]}")")–$(fmt "$(highest "${moving_at[@]}")") s | $(fmt "$(median "${spans[@]}")" 3) s | $goal |")
+    say "$c: moving after $med s (median)"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -629,10 +639,10 @@ report() {
     fi
     if [ ${#start_rows[@]} -gt 0 ]; then
         echo
-        echo "From the Return that accepts the video-source dialog to the source's picture (a ball on black) in camera 1's panel, each try in a fresh program with the built-in test scene showing before. The panel is looked at with one XGetImage of its rectangle every few milliseconds (bench/preview/panel_watch); each figure is the end of the first look that saw the picture, so it is an upper bound, and the picture came after the start of the look before it: the resolution column is the median of that interval. The time also includes starting xdotool to send the key (a few ms)."
+        echo "From the Return that accepts the video-source dialog to the source's picture (a ball on black) in camera 1's panel, and on to that picture moving, each try in a fresh program with the built-in test scene showing before. The panel is looked at with one XGetImage of its rectangle every few milliseconds (bench/preview/panel_watch), not with screenshots (ImageMagick takes 0.1–0.2 s a screenshot here). Each time is the end of the first look that saw it, so an upper bound; it happened after the start of the look before: the resolution column is the median width of that interval. The times include starting xdotool to send the key (a few ms)."
         echo
-        echo "| case | source | tries (s) | median | spread | resolution | goal |"
-        echo "|---|---|---|---|---|---|---|"
+        echo "| case | source | first picture (median) | moving, each try (s) | moving (median) | spread | resolution | goal |"
+        echo "|---|---|---|---|---|---|---|---|"
         printf '%s\n' "${start_rows[@]}"
     fi
 }

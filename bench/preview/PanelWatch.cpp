@@ -1,27 +1,37 @@
 // The eyes of bench/preview.sh when it times how soon a chosen source shows: it looks at one
 // rectangle of the screen over and over, much faster than a screenshot tool can (each look is
-// one XGetImage of that rectangle), until the rectangle is mostly dark, as the benchmark's
-// sources are (a ball on black) and the built-in test scene shown before them is not.
+// one XGetImage of that rectangle), until the rectangle shows the benchmark's source, a ball on
+// black (mostly dark, with something bright), where the built-in test scene showed before, and
+// then until that picture moves.
 //
 //   panel_watch WxH+X+Y SECONDS
 //
-// Prints "ready" once it looks, then, when the picture shows:
+// Prints "ready" once it looks, then one line when the picture shows and one when it moves:
 //   shown AT BEFORE LOOKS
+//   moving AT BEFORE LOOKS
 // AT: wall-clock time (seconds since the epoch) when the look that saw it ended; BEFORE: when
-// the look before it began, so the picture came in between; LOOKS: how many looks it took.
-// Exits 1 when SECONDS pass without it.
+// the look before it began, so it happened in between; LOOKS: how many looks so far.
+// Exits 1 when SECONDS pass before the picture moves.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
-// As tests/e2e/lib.sh counts dark: gray below a tenth, on at least 80 % of the rectangle.
+// As tests/e2e/lib.sh counts dark: gray below a tenth, on at least 80 % of the rectangle; and
+// the ball: gray above a half on some of it, so that a panel cleared to black is not taken for
+// the picture.
 constexpr double kDarkGray = 0.1 * 255;
 constexpr double kDarkShare = 0.8;
+constexpr double kBrightGray = 0.5 * 255;
+constexpr double kBrightShare = 0.001;
+// Moving: this many pixels differ from the first picture seen.
+constexpr long kMovedPixels = 20;
 constexpr auto kPause = std::chrono::milliseconds(5);
 
 double Now() {
@@ -29,18 +39,40 @@ double Now() {
         .count();
 }
 
-double DarkShare(XImage* image) {
-    long dark = 0;
+struct Look {
+    std::vector<std::uint32_t> pixels;
+    double dark = 0;
+    double bright = 0;
+};
+
+Look Read(XImage* image) {
+    Look look;
+    long dark = 0, bright = 0;
+    look.pixels.reserve(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
+            look.pixels.push_back(static_cast<std::uint32_t>(pixel & 0xffffffU));
             const double r = static_cast<double>((pixel & image->red_mask) >> 16);
             const double g = static_cast<double>((pixel & image->green_mask) >> 8);
             const double b = static_cast<double>(pixel & image->blue_mask);
-            if (0.299 * r + 0.587 * g + 0.114 * b < kDarkGray) ++dark;
+            const double gray = 0.299 * r + 0.587 * g + 0.114 * b;
+            if (gray < kDarkGray) ++dark;
+            if (gray > kBrightGray) ++bright;
         }
     }
-    return static_cast<double>(dark) / (static_cast<double>(image->width) * image->height);
+    const double all = static_cast<double>(look.pixels.size());
+    look.dark = static_cast<double>(dark) / all;
+    look.bright = static_cast<double>(bright) / all;
+    return look;
+}
+
+long Differing(const Look& a, const Look& b) {
+    long n = 0;
+    for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+        if (a.pixels[i] != b.pixels[i]) ++n;
+    }
+    return n;
 }
 
 }  // namespace
@@ -69,23 +101,32 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const double end = Now() + seconds;
     double before = Now();
-    double share = 0;
+    Look last;
+    Look first_shown;
+    bool shown = false;
     for (long looks = 1; Now() < end; ++looks) {
         const double began = Now();
         XImage* image = XGetImage(display, root, x, y, width, height, AllPlanes, ZPixmap);
         if (image == nullptr) break;
-        share = DarkShare(image);
+        last = Read(image);
         XDestroyImage(image);
         const double ended = Now();
-        if (share >= kDarkShare) {
+        const bool picture = last.dark >= kDarkShare && last.bright >= kBrightShare;
+        if (!shown && picture) {
+            shown = true;
+            first_shown = last;
             std::printf("shown %.3f %.3f %ld\n", ended, before, looks);
+            std::fflush(stdout);
+        } else if (shown && picture && Differing(first_shown, last) >= kMovedPixels) {
+            std::printf("moving %.3f %.3f %ld\n", ended, before, looks);
             XCloseDisplay(display);
             return 0;
         }
         before = began;
         std::this_thread::sleep_for(kPause);
     }
-    std::printf("not shown: %.2f of the rectangle dark at the last look\n", share);
+    std::printf("%s: at the last look %.3f of the rectangle dark, %.4f bright\n",
+                shown ? "shown, not moving" : "not shown", last.dark, last.bright);
     XCloseDisplay(display);
     return 1;
 }
