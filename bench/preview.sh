@@ -134,8 +134,8 @@ stop() {
 
 # ---------------------------------------------------------------------------------------------
 # The program and the helpers.
+"$here/scripts/setup.sh" >&2
 if [ -z "$program" ]; then
-    "$here/scripts/setup.sh" >&2
     build_type=${BUILD_TYPE:-RelWithDebInfo}
     say "building the program as users get it ($build_type) in $build"
     BUILD_DIR=$build BUILD_TYPE=$build_type nice "$here/scripts/build.sh" -DCHANGECAM_BENCH=ON \
@@ -177,7 +177,9 @@ mkdir -p "$results" "$media"
 # ---------------------------------------------------------------------------------------------
 # Test media, made once. Every picture is a ball on black, so that a panel showing it is told
 # from one showing the built-in test scene (bright texture) by how much of it is dark.
-# make_media NAME GST-ELEMENTS: 10 s at 30 fps of a ball, encoded by GST-ELEMENTS into NAME.
+# make_media NAME SOURCE ENCODE: 10 s at 30 fps of SOURCE (a videotestsrc with its settings),
+# through the ENCODE elements into NAME; written aside and renamed, so that a run stopped
+# half-way leaves no half file to be taken for a whole one next time.
 make_media() {
     local file=$media/$1 source=$2 encode=$3
     [ -s "$file" ] && return 0
@@ -294,27 +296,24 @@ setup_case() {
             # shellcheck disable=SC2086
             click $BUTTON4
             accept_source_dialog "$DIALOG2" "" ;;
-        file2 | start-file)
+        file2)
             # shellcheck disable=SC2086
             click $BUTTON1
             fill_file_source "$DIALOG1" "$media/ball-white-320x240.webm"
             accept "$DIALOG1"
-            if [ "$1" = file2 ]; then
-                # shellcheck disable=SC2086
-                click $BUTTON4
-                fill_file_source "$DIALOG2" "$media/ball-yellow-navy-320x240.webm"
-                accept "$DIALOG2"
-            fi ;;
+            # shellcheck disable=SC2086
+            click $BUTTON4
+            fill_file_source "$DIALOG2" "$media/ball-yellow-navy-320x240.webm"
+            accept "$DIALOG2" ;;
         file*)
             # shellcheck disable=SC2086
             click $BUTTON1
             fill_file_source "$DIALOG1" "$(media_file "$1")"
             accept "$DIALOG1" ;;
-        mjpeg* | rtsp* | start-mjpeg | start-rtsp)
-            local kind=${1#start-}
+        mjpeg* | rtsp*)
             # shellcheck disable=SC2086
             click $BUTTON1
-            fill_url_source "$DIALOG1" "$(server_url "${kind%%[0-9]*}")"
+            fill_url_source "$DIALOG1" "$(server_url "${1%%[0-9]*}")"
             accept "$DIALOG1" ;;
     esac
 }
@@ -375,18 +374,34 @@ check_moving() {
 # clock ticks. The command name in the second field may hold spaces: fields are counted after
 # its closing parenthesis.
 ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+# alive PID: running, not ended (an ended child that is not reaped yet still answers kill -0).
+alive() { [ -r "/proc/$1/stat" ] && [ "$(sed 's/^.*) //' "/proc/$1/stat" | cut -d' ' -f1)" != Z ]; }
+
+# bare_fps FROM TO STREAMS: frames a second through each of the bare pipeline's sinks, by its
+# first and last reports between the times FROM and TO.
+bare_fps() {
+    awk -v from="$1" -v to="$2" -v n="$3" '
+        $1 == "frames" && $3 >= from && $3 <= to { if (!seen++) { f0 = $2; t0 = $3 } f1 = $2; t1 = $3 }
+        END { printf "%.1f", (t1 > t0 ? (f1 - f0) / (t1 - t0) / n : 0) }' "$tmp/bare.out"
+}
 clock_tick=$(getconf CLK_TCK)
 
-# measure PID [OTHER_PID]: reads PID's processor time over SECONDS_PER_SIDE; sets SPENT (its
+# measure WHAT PID [OTHER_PID]: reads PID's processor time over SECONDS_PER_SIDE; sets SPENT (its
 # processor seconds per second of wall time), OTHER_SPENT the same for OTHER_PID (the display
 # server), WALL the seconds it took.
 measure() {
-    local t0 t1 a0 a1 b0=0 b1=0
+    local what=$1 t0 t1 a0 a1 b0=0 b1=0
+    shift
     t0=$(now)
     a0=$(ticks "$1")
     [ -z "${2:-}" ] || b0=$(ticks "$2")
     sleep "$seconds_per_side"
-    a1=$(ticks "$1") || fail "the process measured ended during the measurement"
+    if ! alive "$1"; then
+        [ ! -s "$tmp/bare.err" ] || [[ $what != *"bare pipeline" ]] || cat "$tmp/bare.err" >&2
+        fail "$what ended during the measurement"
+    fi
+    a1=$(ticks "$1")
     [ -z "${2:-}" ] || b1=$(ticks "$2")
     t1=$(now)
     WALL=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
@@ -406,9 +421,8 @@ program_side() {
     wait_picture "$1" 20 "$1-$2"
     check_moving "$1" "$1-$2-settled"
     sleep "$settle"
-    measure "$PROGRAM_PID" "$XVFB_PID"
+    measure "$1: the program" "$PROGRAM_PID" "$XVFB_PID"
     check_moving "$1" "$1-$2-measured"
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$1: the program ended during the measurement"
     PROGRAM_SPENT=$SPENT XVFB_SPENT=$OTHER_SPENT
     stop "$PROGRAM_PID"
     cd "$tmp"
@@ -450,23 +464,27 @@ bare_args() {
     esac
 }
 
-# bare_side CASE: sets BARE_SPENT.
+# bare_side CASE: sets BARE_SPENT and BARE_FPS (frames a second through each of its sinks).
+# A bare pipeline that ended or stalled fails the run: its low figure would flatter nothing.
 bare_side() {
-    local out=$tmp/bare.out start pid
+    local out=$tmp/bare.out start pid streams=1 from
     bare_args "$1"
+    case $1 in scene | file2) streams=2 ;; esac
     "$bare" --seconds $((bare_settle + seconds_per_side + 120)) "${BARE_ARGS[@]}" >"$out" 2>"$tmp/bare.err" &
     pid=$!
     track "$pid"
     start=$(now)
-    until grep -q '^frames' "$out"; do
-        kill -0 "$pid" 2>/dev/null || { cat "$tmp/bare.err" >&2; fail "$1: the bare pipeline ended before its first frames"; }
+    until grep -q '^fed' "$out"; do
+        alive "$pid" || { cat "$tmp/bare.err" >&2; fail "$1: the bare pipeline ended before its first frames"; }
         before_deadline "$start" 30 || fail "$1: the bare pipeline had no frames within 30 s"
         sleep 0.1
     done
     sleep "$bare_settle"
-    measure "$pid"
-    kill -0 "$pid" 2>/dev/null || { cat "$tmp/bare.err" >&2; fail "$1: the bare pipeline ended during the measurement"; }
+    from=$(now)
+    measure "$1: the bare pipeline" "$pid"
     BARE_SPENT=$SPENT
+    BARE_FPS=$(bare_fps "$from" "$(now)" "$streams")
+    at_least "$BARE_FPS" 24 || fail "$1: the bare pipeline passed only $BARE_FPS frames a second through each sink, not 30"
     stop "$pid"
 }
 
@@ -477,6 +495,8 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) 
 lowest() { printf '%s\n' "$@" | sort -g | head -1; }
 highest() { printf '%s\n' "$@" | sort -g | tail -1; }
 fmt() { awk -v v="$1" -v d="${2:-2}" 'BEGIN { printf "%.*f", d, v }'; }
+# in_window RATE: processor seconds a second, as seconds over one measuring window.
+in_window() { awk -v s="$1" -v n="$seconds_per_side" 'BEGIN { printf "%.2f", s * n }'; }
 
 describe_program() {
     case $1 in
@@ -530,7 +550,7 @@ cost_case() {
         programs+=("$PROGRAM_SPENT")
         bares+=("$BARE_SPENT")
         xvfbs+=("$XVFB_SPENT")
-        say "$c round $round ($( ((round % 2)) && echo program first || echo bare first)): program $(fmt "$(awk -v s="$PROGRAM_SPENT" -v n="$seconds_per_side" 'BEGIN { print s * n }')") s, bare $(fmt "$(awk -v s="$BARE_SPENT" -v n="$seconds_per_side" 'BEGIN { print s * n }')") s of processor time in $seconds_per_side s: ${ratio}x (the display server drew for $(fmt "$(awk -v s="$XVFB_SPENT" -v n="$seconds_per_side" 'BEGIN { print s * n }')") s)"
+        say "$c round $round ($( ((round % 2)) && echo program first || echo bare first)): program $(in_window "$PROGRAM_SPENT") s, bare $(in_window "$BARE_SPENT") s of processor time in $seconds_per_side s: ${ratio}x (the bare pipeline ran at $BARE_FPS frames a second; the display server drew for $(in_window "$XVFB_SPENT") s)"
     done
     stop "$XVFB_PID"
     stop_server
@@ -539,7 +559,7 @@ cost_case() {
     goal=$(goal_of "$c")
     per_round=$(printf '%s, ' "${ratios[@]}")
     bare_args "$c"
-    cost_rows+=("| $c | $(describe_program "$c") | $BARE_TEXT | $(fmt "$(awk -v s="$(median "${programs[@]}")" -v n="$seconds_per_side" 'BEGIN { print s * n }')") s | $(fmt "$(awk -v s="$(median "${bares[@]}")" -v n="$seconds_per_side" 'BEGIN { print s * n }')") s | ${per_round%, } | **$(fmt "$med")x** | $(fmt "$(lowest "${ratios[@]}")")–$(fmt "$(highest "${ratios[@]}")") | ≤ ${goal}x $(at_most "$med" "$goal" && echo met || echo "not met") | $(fmt "$(awk -v s="$(median "${xvfbs[@]}")" -v n="$seconds_per_side" 'BEGIN { print s * n }')") s |")
+    cost_rows+=("| $c | $(describe_program "$c") | $BARE_TEXT | $(in_window "$(median "${programs[@]}")") s | $(in_window "$(median "${bares[@]}")") s | ${per_round%, } | **$(fmt "$med")x** | $(fmt "$(lowest "${ratios[@]}")")–$(fmt "$(highest "${ratios[@]}")") | ≤ ${goal}x $(at_most "$med" "$goal" && echo met || echo "not met") | $(in_window "$(median "${xvfbs[@]}")") s |")
     say "$c: median ${med}x (goal ≤ ${goal}x)"
 }
 

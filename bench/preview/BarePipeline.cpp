@@ -7,9 +7,10 @@
 //
 //   bare_pipeline [--loop] [--source-property NAME=VALUE]... [--seconds N] DESCRIPTION...
 //
-// Prints "playing" once the pipeline plays and "frames" once every fakesink in it has had a
-// frame (so that the benchmark lets it settle from there, as it does the program from its
-// first picture). Ends by itself after N seconds (600 unless told),
+// Prints "playing" once the pipeline plays, "fed" once every fakesink in it has had a frame
+// (the benchmark lets it settle from there, as it does the program from its first picture),
+// and "frames N T" every second: how many frames its fakesinks have had by then (T, seconds
+// since the epoch), so that a bare side that stalled is seen as one. Ends by itself after N seconds (600 unless told),
 // so that a run that loses track of it does not leave it behind; exits 1 on a pipeline error.
 #include <gst/gst.h>
 
@@ -37,6 +38,7 @@ struct Run {
     int status = 0;
     int sinks = 0;
     std::atomic<int> sinks_fed{0};
+    std::atomic<long> frames{0};
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -87,17 +89,26 @@ void ConnectSourceSetup(Run* run) {
     gst_iterator_free(it);
 }
 
-// Runs on a streaming thread, once a sink.
-GstPadProbeReturn OnFirstFrame(GstPad*, GstPadProbeInfo*, gpointer data) {
-    auto* run = static_cast<Run*>(data);
-    if (run->sinks_fed.fetch_add(1) + 1 == run->sinks) {
-        std::printf("frames\n");
+struct SinkWatch {
+    Run* run;
+    std::atomic<bool> fed{false};
+};
+
+// Runs on the streaming threads.
+GstPadProbeReturn OnFrame(GstPad*, GstPadProbeInfo*, gpointer data) {
+    auto* watch = static_cast<SinkWatch*>(data);
+    watch->run->frames.fetch_add(1);
+    if (!watch->fed.exchange(true) && watch->run->sinks_fed.fetch_add(1) + 1 == watch->run->sinks) {
+        std::printf("fed\n");
         std::fflush(stdout);
     }
-    return GST_PAD_PROBE_REMOVE;
+    return GST_PAD_PROBE_OK;
 }
 
+void DeleteWatch(gpointer data) { delete static_cast<SinkWatch*>(data); }
+
 void WatchSinks(Run* run) {
+    std::vector<GstPad*> pads;
     GstIterator* it = gst_bin_iterate_recurse(GST_BIN(run->pipeline));
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
@@ -105,16 +116,25 @@ void WatchSinks(Run* run) {
         GstElementFactory* factory = gst_element_get_factory(element);
         if (factory != nullptr && g_strcmp0(GST_OBJECT_NAME(factory), "fakesink") == 0) {
             GstPad* pad = gst_element_get_static_pad(element, "sink");
-            if (pad != nullptr) {
-                ++run->sinks;
-                gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &OnFirstFrame, run, nullptr);
-                gst_object_unref(pad);
-            }
+            if (pad != nullptr) pads.push_back(pad);
         }
         g_value_reset(&item);
     }
     g_value_unset(&item);
     gst_iterator_free(it);
+    // Counted before any probe is added, so that no sink's first frame sees a partial count.
+    run->sinks = static_cast<int>(pads.size());
+    for (GstPad* pad : pads) {
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &OnFrame, new SinkWatch{run}, &DeleteWatch);
+        gst_object_unref(pad);
+    }
+}
+
+gboolean OnSecond(gpointer data) {
+    std::printf("frames %ld %.3f\n", static_cast<Run*>(data)->frames.load(),
+                static_cast<double>(g_get_real_time()) / G_USEC_PER_SEC);
+    std::fflush(stdout);
+    return TRUE;
 }
 
 gboolean OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
@@ -196,6 +216,7 @@ int main(int argc, char** argv) {
     gst_bus_add_watch(bus, &OnBusMessage, &run);
     gst_object_unref(bus);
     g_timeout_add_seconds(run.options.seconds, &OnTimeUp, &run);
+    g_timeout_add_seconds(1, &OnSecond, &run);
     if (gst_element_set_state(run.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         std::fprintf(stderr, "the pipeline does not start\n");
         run.status = 1;
