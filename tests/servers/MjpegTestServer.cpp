@@ -145,14 +145,15 @@ void Serve(int fd, const std::vector<std::string>& frames, const std::string& ex
             break;
         }
         // Paced by the clock, not by pauses after each send: a big frame takes a while to
-        // send, and the rate asked for is the rate served.
+        // send, and the rate asked for is the rate served. After a stall (a test freezes the
+        // server) it goes on at that rate rather than sending the missed frames at once.
         auto due = std::chrono::steady_clock::now();
         for (std::size_t i = 0;; i = (i + 1) % frames.size()) {
             const std::string part = "--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " +
                                      std::to_string(frames[i].size()) + "\r\n\r\n" + frames[i] +
                                      "\r\n";
             if (!SendAll(fd, part)) break;
-            due += frame_pause;
+            due = std::max(due + frame_pause, std::chrono::steady_clock::now());
             std::this_thread::sleep_until(due);
         }
         break;
