@@ -13,6 +13,8 @@ packages=(
   libgstrtspserver-1.0-dev gstreamer1.0-plugins-ugly
   fonts-wqy-microhei fontconfig
   xvfb xauth xdotool x11-apps imagemagick
+  # the preview benchmark's quick look at the screen (bench/preview)
+  libx11-dev
 )
 
 missing=()

@@ -1,9 +1,10 @@
 // An HTTP MJPEG camera for tests: a moving test pattern as multipart/x-mixed-replace JPEG
 // frames behind Basic authentication, on 127.0.0.1 only.
 //
-//   mjpeg_test_server --port N --user U --password P
+//   mjpeg_test_server --port N --user U --password P [--width W --height H --fps F]
 //
-// --port 0 lets the system choose. Writes to stdout, one line each:
+// --port 0 lets the system choose. The picture is 320x240 at 10 frames a second unless asked
+// otherwise (the benchmarks ask for HD at 30). Writes to stdout, one line each:
 //   listening PORT        once it accepts connections
 //   connection N          each time a client connects (N counts from 1)
 //   stream N              each time an authorised request starts a stream
@@ -25,14 +26,15 @@
 
 namespace {
 
-constexpr int kFrames = 10;
-constexpr auto kFramePause = std::chrono::milliseconds(100);
 constexpr std::size_t kLongestHead = 16384;
 
 struct Options {
     int port = 0;
     std::string user;
     std::string password;
+    int width = 320;
+    int height = 240;
+    int fps = 10;
 };
 
 std::mutex say_mutex;
@@ -45,14 +47,17 @@ void Say(const char* what, int* counter) {
     std::fflush(stdout);
 }
 
-// A few frames of a moving ball, encoded once and sent round and round.
-std::vector<std::string> MakeFrames() {
+// One second of a moving ball, encoded once and sent round and round, so that the server's
+// own work stays small beside its client's.
+std::vector<std::string> MakeFrames(const Options& options) {
+    const int count = options.fps;
+    const std::string launch =
+        "videotestsrc pattern=ball num-buffers=" + std::to_string(count) +
+        " ! video/x-raw,width=" + std::to_string(options.width) +
+        ",height=" + std::to_string(options.height) + ",framerate=" + std::to_string(options.fps) +
+        "/1 ! jpegenc quality=70 ! appsink name=out sync=false";
     GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(
-        "videotestsrc pattern=ball num-buffers=10 ! "
-        "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc quality=70 ! "
-        "appsink name=out sync=false",
-        &error);
+    GstElement* pipeline = gst_parse_launch(launch.c_str(), &error);
     std::vector<std::string> frames;
     if (pipeline == nullptr) {
         std::fprintf(stderr, "cannot make frames: %s\n", error != nullptr ? error->message : "");
@@ -61,7 +66,7 @@ std::vector<std::string> MakeFrames() {
     }
     GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "out");
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < count; ++i) {
         GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 10 * GST_SECOND);
         if (sample == nullptr) break;
         GstMapInfo map;
@@ -116,7 +121,8 @@ bool Authorised(const std::string& head, const std::string& expected) {
     return head.substr(start, end - start) == expected;
 }
 
-void Serve(int fd, const std::vector<std::string>& frames, const std::string& expected) {
+void Serve(int fd, const std::vector<std::string>& frames, const std::string& expected,
+           std::chrono::microseconds frame_pause) {
     // A client that says nothing is dropped instead of holding a thread for ever.
     timeval limit{10, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -138,12 +144,17 @@ void Serve(int fd, const std::vector<std::string>& frames, const std::string& ex
                          "Cache-Control: no-cache\r\nConnection: close\r\n\r\n")) {
             break;
         }
+        // Paced by the clock, not by pauses after each send: a big frame takes a while to
+        // send, and the rate asked for is the rate served. After a stall (a test freezes the
+        // server) it goes on at that rate rather than sending the missed frames at once.
+        auto due = std::chrono::steady_clock::now();
         for (std::size_t i = 0;; i = (i + 1) % frames.size()) {
             const std::string part = "--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " +
                                      std::to_string(frames[i].size()) + "\r\n\r\n" + frames[i] +
                                      "\r\n";
             if (!SendAll(fd, part)) break;
-            std::this_thread::sleep_for(kFramePause);
+            due = std::max(due + frame_pause, std::chrono::steady_clock::now());
+            std::this_thread::sleep_until(due);
         }
         break;
     }
@@ -160,11 +171,18 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->user = value;
         } else if (name == "--password") {
             options->password = value;
+        } else if (name == "--width") {
+            options->width = std::stoi(value);
+        } else if (name == "--height") {
+            options->height = std::stoi(value);
+        } else if (name == "--fps") {
+            options->fps = std::stoi(value);
         } else {
             return false;
         }
     }
-    return argc % 2 == 1 && !options->user.empty();
+    return argc % 2 == 1 && !options->user.empty() && options->width > 0 && options->height > 0 &&
+           options->fps > 0 && options->fps <= 1000;
 }
 
 }  // namespace
@@ -173,10 +191,11 @@ int main(int argc, char** argv) {
     gst_init(&argc, &argv);
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s --port N --user U --password P\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --port N --user U --password P [--width W --height H --fps F]\n",
+                     argv[0]);
         return 2;
     }
-    const std::vector<std::string> frames = MakeFrames();
+    const std::vector<std::string> frames = MakeFrames(options);
     if (frames.empty()) return 1;
     const std::string pair = options.user + ":" + options.password;
     gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(pair.data()), pair.size());
@@ -202,10 +221,11 @@ int main(int argc, char** argv) {
         std::printf("listening %d\n", ntohs(address.sin_port));
         std::fflush(stdout);
     }
+    const std::chrono::microseconds frame_pause(1000000 / options.fps);
     while (true) {  // until the test kills it
         const int client = accept(listener, nullptr, nullptr);
         if (client < 0) continue;
         Say("connection", &connections);
-        std::thread(&Serve, client, std::cref(frames), std::cref(expected)).detach();
+        std::thread(&Serve, client, std::cref(frames), std::cref(expected), frame_pause).detach();
     }
 }

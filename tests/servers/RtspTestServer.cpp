@@ -2,9 +2,12 @@
 // behind Basic authentication, on 127.0.0.1 only.
 //
 //   rtsp_test_server --port N --user U --password P [--transport any|tcp|udp]
+//                    [--width W --height H --fps F]
 //
 // --port 0 lets the system choose. --transport tcp refuses UDP, udp refuses TCP (the client
-// then gets "461 Unsupported Transport" for the other). Writes to stdout, one line each:
+// then gets "461 Unsupported Transport" for the other). The picture is 320x240 at 10 frames a
+// second unless asked otherwise (the benchmarks ask for HD at 30). Writes to stdout, one line
+// each:
 //   listening PORT        once it accepts connections
 //   connection N          each time a client connects (N counts from 1)
 //   session N             each time a client sets up a stream
@@ -12,6 +15,7 @@
 #include <gst/gst.h>
 #include <gst/rtsp-server/rtsp-server.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,25 +23,37 @@
 
 namespace {
 
-// RTP carries JPEG only in 4:2:0 or 4:2:2, hence I420 before the encoder.
-// Small frames at a modest rate: the tests run beside sanitizer builds on two cores. A key
-// frame every half second lets a client that joins late decode soon.
-constexpr const char* kH264Launch =
-    "( videotestsrc is-live=true pattern=ball ! "
-    "video/x-raw,width=320,height=240,framerate=10/1 ! "
-    "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=5 ! "
-    "rtph264pay name=pay0 pt=96 config-interval=1 )";
-constexpr const char* kJpegLaunch =
-    "( videotestsrc is-live=true pattern=ball ! "
-    "video/x-raw,format=I420,width=320,height=240,framerate=10/1 ! "
-    "jpegenc quality=70 ! rtpjpegpay name=pay0 pt=26 )";
-
 struct Options {
     std::string port = "0";
     std::string user;
     std::string password;
     std::string transport = "any";
+    // Small frames at a modest rate by default: the tests run beside sanitizer builds on two
+    // cores.
+    int width = 320;
+    int height = 240;
+    int fps = 10;
 };
+
+std::string RawCaps(const Options& options, const char* format) {
+    return std::string("video/x-raw") + format + ",width=" + std::to_string(options.width) +
+           ",height=" + std::to_string(options.height) +
+           ",framerate=" + std::to_string(options.fps) + "/1";
+}
+
+// A key frame every half second lets a client that joins late decode soon.
+std::string H264Launch(const Options& options) {
+    return "( videotestsrc is-live=true pattern=ball ! " + RawCaps(options, "") +
+           " ! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=" +
+           std::to_string(std::max(1, options.fps / 2)) +
+           " ! rtph264pay name=pay0 pt=96 config-interval=1 )";
+}
+
+// RTP carries JPEG only in 4:2:0 or 4:2:2, hence I420 before the encoder.
+std::string JpegLaunch(const Options& options) {
+    return "( videotestsrc is-live=true pattern=ball ! " + RawCaps(options, ",format=I420") +
+           " ! jpegenc quality=70 ! rtpjpegpay name=pay0 pt=26 )";
+}
 
 int connections = 0;
 int sessions = 0;
@@ -82,11 +98,18 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->password = value;
         } else if (name == "--transport") {
             options->transport = value;
+        } else if (name == "--width") {
+            options->width = std::stoi(value);
+        } else if (name == "--height") {
+            options->height = std::stoi(value);
+        } else if (name == "--fps") {
+            options->fps = std::stoi(value);
         } else {
             return false;
         }
     }
-    return argc % 2 == 1 && !options->user.empty() &&
+    return argc % 2 == 1 && !options->user.empty() && options->width > 0 && options->height > 0 &&
+           options->fps > 0 && options->fps <= 1000 &&
            (options->transport == "any" || options->transport == "tcp" ||
             options->transport == "udp");
 }
@@ -109,7 +132,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-                     "usage: %s --port N --user U --password P [--transport any|tcp|udp]\n",
+                     "usage: %s --port N --user U --password P [--transport any|tcp|udp] "
+                     "[--width W --height H --fps F]\n",
                      argv[0]);
         return 2;
     }
@@ -132,8 +156,8 @@ int main(int argc, char** argv) {
     g_object_unref(auth);
 
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(server);
-    Mount(mounts, "/h264", kH264Launch, protocols);
-    Mount(mounts, "/mjpeg", kJpegLaunch, protocols);
+    Mount(mounts, "/h264", H264Launch(options).c_str(), protocols);
+    Mount(mounts, "/mjpeg", JpegLaunch(options).c_str(), protocols);
     g_object_unref(mounts);
 
     g_signal_connect(server, "client-connected", G_CALLBACK(&OnClientConnected), nullptr);
