@@ -253,18 +253,6 @@ server_url() {
 # ---------------------------------------------------------------------------------------------
 # The program's side: a user's hands on the video-source dialog.
 
-# fill_file_source DIALOG_TITLE FILE: "Video file" picked by its first letter, the path typed
-# into the file field (the fourth after the source list); OK is left to the caller.
-fill_file_source() {
-    local dialog
-    dialog=$(wait_window "$1" 15)
-    sleep 0.5
-    press "$dialog" v Tab Tab Tab Tab ctrl+a
-    xdo type --delay 20 "$2"
-    sleep 0.2
-    FILLED_DIALOG=$dialog
-}
-
 # fill_url_source DIALOG_TITLE URL: "Network camera" picked by its first letter, then the URL,
 # User and Password fields in tab order.
 fill_url_source() {

@@ -221,6 +221,20 @@ accept_source_dialog() {
     wait_no_window "$1" 10
 }
 
+# fill_file_source TITLE_REGEX FILE: in the video-source dialog, "Video file" picked by its first
+# letter and FILE typed into the file field (the fourth after the source list); OK is left to
+# the caller. Sets FILLED_DIALOG to the dialog's window.
+# shellcheck disable=SC2034  # FILLED_DIALOG is read by the caller
+fill_file_source() {
+    local dialog
+    dialog=$(wait_window "$1" 15)
+    sleep 0.5
+    press "$dialog" v Tab Tab Tab Tab ctrl+a
+    xdo type --delay 20 "$2"
+    sleep 0.2
+    FILLED_DIALOG=$dialog
+}
+
 # wait_rewrites FILE COUNT SECONDS: waits until FILE has been written anew COUNT times.
 wait_rewrites() {
     local f=$1 count=$2 seconds=$3 start last seen=0 stamp

@@ -212,16 +212,10 @@ missing_snapshot() {
     leave
 }
 
-# choose_file_source TITLE_REGEX FILE: in the video-source dialog, picks "Video file" by its
-# first letter, types FILE into the file field (the fourth field after the source list) and OK.
+# choose_file_source TITLE_REGEX FILE: the video-source dialog answered with FILE, and OK.
 choose_file_source() {
-    local dialog
-    dialog=$(wait_window "$1" 15)
-    sleep 0.5
-    press "$dialog" v Tab Tab Tab Tab ctrl+a
-    xdo type --delay 20 "$2"
-    sleep 0.2
-    press "$dialog" Return
+    fill_file_source "$1" "$2"
+    press "$FILLED_DIALOG" Return
     wait_no_window "$1" 10
 }
 
