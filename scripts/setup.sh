@@ -12,6 +12,8 @@ packages=(
   # the tests' own network cameras: the RTSP server library and an H.264 encoder (x264enc)
   libgstrtspserver-1.0-dev gstreamer1.0-plugins-ugly
   fonts-wqy-microhei fontconfig
+  # the previews' own way onto an X11 screen
+  libxcb1-dev libxcb-shm0-dev
   xvfb xauth xdotool x11-apps imagemagick
   # the preview benchmark's quick look at the screen (bench/preview)
   libx11-dev

@@ -5,6 +5,7 @@
 
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CameraListWait.h"
+#include "platform/capture/X11PreviewOutput.h"
 #include "platform/capture/CaptureService.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/video/DefaultChoice.h"
@@ -30,6 +31,7 @@ CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, i
       scene_index_(window_id == 0 ? 0 : 1), handle_(service.Windows().Register(*this)) {
     setObjectName(QString::fromStdString(window_name_));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (X11PreviewOutput::Possible(*this)) X11PreviewOutput::MakeNative(*this);
     service_.Track(*this);
 }
 
@@ -179,21 +181,41 @@ void CaptureWindow::PreviewTick() {
         shown_image_ = ScreenImageOf(*shown_);
     }
     shown_status_ = std::move(status);
-    update();
+    composed_ = QImage();
+    if (X11PreviewOutput* output = Output()) {
+        output->Show(Picture(), visibleRegion().boundingRect().intersected(rect()));
+    } else {
+        update();
+    }
 }
 
-void CaptureWindow::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    // Only what is to be painted: the panel shows part of the window, and Qt asks for that part.
-    const QRect asked = event->rect();
-    if (shown_image_.isNull() || shown_image_.width() < width() || shown_image_.height() < height()) {
-        painter.fillRect(asked, Qt::black);
+X11PreviewOutput* CaptureWindow::Output() {
+    if (!testAttribute(Qt::WA_PaintOnScreen) || !isVisible()) return nullptr;
+    if (!output_) {
+        output_ = X11PreviewOutput::For(*this);
+        // Not the screen it looked like: painted through Qt from now on.
+        if (!output_) {
+            setAttribute(Qt::WA_PaintOnScreen, false);
+            update();
+        }
     }
-    if (!shown_image_.isNull()) painter.drawImage(asked.topLeft(), shown_image_, asked);
-    if (preview_on_ && Connected() && !shown_status_.live && source_) {
+    return output_.get();
+}
+
+bool CaptureWindow::MarkShown() const { return preview_on_ && Connected() && !shown_status_.live && source_; }
+
+const QImage& CaptureWindow::Picture() {
+    const bool covers = !shown_image_.isNull() && shown_image_.width() >= width() && shown_image_.height() >= height();
+    if (covers && !MarkShown()) return shown_image_;
+    if (!composed_.isNull()) return composed_;
+    composed_ = QImage(size().expandedTo(shown_image_.size()), QImage::Format_RGB32);
+    composed_.fill(Qt::black);
+    QPainter painter(&composed_);
+    if (!shown_image_.isNull()) painter.drawImage(0, 0, shown_image_);
+    if (MarkShown()) {
         const QString mark = QStringLiteral("no signal  %1 s").arg(shown_status_.ms_since_last_frame / 1000);
         painter.setPen(Qt::red);
-        QFont font = painter.font();
+        QFont font = this->font();
         font.setBold(true);
         painter.setFont(font);
         // The panel shows only the top-left part of the window: keep the text within it.
@@ -208,6 +230,24 @@ void CaptureWindow::paintEvent(QPaintEvent* event) {
                              QString::fromStdString(shown_status_.problem));
         }
     }
+    return composed_;
+}
+
+void CaptureWindow::paintEvent(QPaintEvent* event) {
+    // Only what is to be painted: the panel shows part of the window, and Qt asks for that part.
+    const QRect asked = event->rect();
+    if (testAttribute(Qt::WA_PaintOnScreen)) {
+        // The window system lost what the window showed (it was covered or shown again).
+        if (X11PreviewOutput* output = Output()) output->Show(Picture(), asked);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(asked.topLeft(), Picture(), asked);
+}
+
+QPaintEngine* CaptureWindow::paintEngine() const {
+    // Painted on the screen by our own output, not by a painter.
+    return testAttribute(Qt::WA_PaintOnScreen) ? nullptr : QWidget::paintEngine();
 }
 
 }  // namespace platform

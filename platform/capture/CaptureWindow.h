@@ -17,6 +17,7 @@
 namespace platform {
 
 class CaptureService;
+class X11PreviewOutput;
 
 class CaptureWindow final : public QWidget, public Window {
 public:
@@ -39,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
 
 private:
     bool Connect(WPARAM driver_index);
@@ -52,6 +54,13 @@ private:
     void PreviewTick();
     void UseSource(const SourceChoice& choice);
     void UseDefaultSource();
+    // The output that puts the preview straight into this window, when the screen has one.
+    X11PreviewOutput* Output();
+    // Whether the "no signal" mark goes over the frame.
+    bool MarkShown() const;
+    // What the window shows, one image pixel a window pixel: the frame itself when it covers the
+    // window and nothing goes over it, else a picture composed of it.
+    const QImage& Picture();
 
     CaptureService& service_;
     std::string window_name_;
@@ -72,6 +81,9 @@ private:
     SourceStatus shown_status_;
     // The shown frame's pixels as a screen image (no copy; valid while shown_ holds them).
     QImage shown_image_;
+    // shown_image_ with black around it and the mark over it; made when first needed.
+    QImage composed_;
+    std::unique_ptr<X11PreviewOutput> output_;
 };
 
 }  // namespace platform

@@ -1,0 +1,227 @@
+#include "platform/capture/X11PreviewOutput.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t kDepth = 24;
+
+xcb_connection_t* QtConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return c && !xcb_connection_has_error(c) ? c : nullptr;
+}
+
+// 32 bits a pixel for depth 24, least significant byte first: B, G, R, unused in memory.
+bool ServerTakesBgrx(xcb_connection_t* c) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
+        if (it.data->depth == kDepth) return it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
+    }
+    return false;
+}
+
+bool VisualIsRgb888(xcb_connection_t* c, xcb_visualid_t visual) {
+    for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(c)); screen.rem; xcb_screen_next(&screen)) {
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem; xcb_depth_next(&depth)) {
+            for (auto v = xcb_depth_visuals_iterator(depth.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id != visual) continue;
+                return depth.data->depth == kDepth && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                       v.data->red_mask == 0xff0000 && v.data->green_mask == 0x00ff00 && v.data->blue_mask == 0x0000ff;
+            }
+        }
+    }
+    return false;
+}
+
+// The window's own depth and visual, asked once when the output is made.
+bool WindowTakesBgrx(xcb_connection_t* c, xcb_window_t window) {
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool ok = geometry && attributes && geometry->depth == kDepth && VisualIsRgb888(c, attributes->visual);
+    std::free(geometry);
+    std::free(attributes);
+    return ok;
+}
+
+bool ServerSharesMemory(xcb_connection_t* c) {
+    auto* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool ok = version != nullptr;
+    std::free(version);
+    return ok;
+}
+
+xcb_connection_t* As(void* connection) { return static_cast<xcb_connection_t*>(connection); }
+
+}  // namespace
+
+bool X11PreviewOutput::Possible(const QWidget& widget) {
+    xcb_connection_t* c = QtConnection();
+    return c && ServerTakesBgrx(c) && widget.devicePixelRatioF() == 1.0;
+}
+
+void X11PreviewOutput::MakeNative(QWidget& widget) {
+    widget.setAttribute(Qt::WA_NativeWindow);
+    widget.setAttribute(Qt::WA_PaintOnScreen);
+    widget.setAttribute(Qt::WA_NoSystemBackground);
+    widget.setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+std::unique_ptr<X11PreviewOutput> X11PreviewOutput::For(QWidget& widget) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !widget.testAttribute(Qt::WA_NativeWindow)) return nullptr;
+    const auto window = static_cast<xcb_window_t>(widget.winId());
+    if (window == 0 || !WindowTakesBgrx(c, window)) return nullptr;
+    return std::unique_ptr<X11PreviewOutput>(new X11PreviewOutput(c, window));
+}
+
+X11PreviewOutput::X11PreviewOutput(void* connection, std::uint32_t window)
+    : connection_(connection), window_(window), gc_(xcb_generate_id(As(connection))) {
+    xcb_connection_t* c = As(connection_);
+    const std::uint32_t no_exposures = 0;
+    xcb_create_gc(c, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+    shared_refused_ = !ServerSharesMemory(c);
+}
+
+X11PreviewOutput::~X11PreviewOutput() {
+    xcb_connection_t* c = As(connection_);
+    Detach();
+    if (!xcb_connection_has_error(c)) {
+        xcb_free_gc(c, gc_);
+        xcb_flush(c);
+    }
+}
+
+bool X11PreviewOutput::Attach(std::size_t bytes_each) {
+    xcb_connection_t* c = As(connection_);
+    shm_id_ = shmget(IPC_PRIVATE, 2 * bytes_each, IPC_CREAT | 0600);
+    if (shm_id_ < 0) return false;
+    void* memory = shmat(shm_id_, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(shm_id_, IPC_RMID, nullptr);
+        shm_id_ = -1;
+        return false;
+    }
+    const std::uint32_t segment = xcb_generate_id(c);
+    // The server only ever reads it.
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<std::uint32_t>(shm_id_), 1));
+    // Removed now: the memory lives until both sides let it go, and no crash leaves it behind.
+    shmctl(shm_id_, IPC_RMID, nullptr);
+    if (error) {
+        std::free(error);
+        shmdt(memory);
+        shm_id_ = -1;
+        return false;
+    }
+    segment_ = segment;
+    memory_ = static_cast<std::uint8_t*>(memory);
+    bytes_each_ = bytes_each;
+    buffers_[0] = Buffer{0, 0, false};
+    buffers_[1] = Buffer{bytes_each, 0, false};
+    return true;
+}
+
+void X11PreviewOutput::Detach() {
+    xcb_connection_t* c = As(connection_);
+    if (segment_ != 0) {
+        for (Buffer& b : buffers_) {
+            if (b.pending) xcb_discard_reply(c, b.read_mark);
+            b.pending = false;
+        }
+        if (!xcb_connection_has_error(c)) {
+            xcb_shm_detach(c, segment_);
+            // Before the memory goes from this side: the server must be done with it.
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        }
+        segment_ = 0;
+    }
+    if (memory_) shmdt(memory_);
+    memory_ = nullptr;
+    bytes_each_ = 0;
+    shm_id_ = -1;
+}
+
+void X11PreviewOutput::WaitUntilRead(Buffer& buffer) {
+    if (!buffer.pending) return;
+    xcb_connection_t* c = As(connection_);
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    // Long since answered at any frame rate a person watches; waited for only when the server
+    // lags two frames behind.
+    if (!xcb_poll_for_reply(c, buffer.read_mark, &reply, &error)) {
+        reply = xcb_wait_for_reply(c, buffer.read_mark, &error);
+    }
+    std::free(reply);
+    std::free(error);
+    buffer.pending = false;
+}
+
+void X11PreviewOutput::Show(const QImage& image, const QRect& area) {
+    xcb_connection_t* c = As(connection_);
+    const QRect a = area.intersected(image.rect());
+    if (a.isEmpty() || image.format() != QImage::Format_RGB32 || xcb_connection_has_error(c)) return;
+    const std::size_t row_bytes = static_cast<std::size_t>(a.width()) * 4;
+    const std::size_t bytes = row_bytes * static_cast<std::size_t>(a.height());
+    if (!shared_refused_ && bytes > bytes_each_) {
+        Detach();
+        // Room for the whole image, so that a larger part of it later needs no new memory.
+        const std::size_t whole = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4;
+        shared_refused_ = !Attach(std::max(bytes, whole));
+    }
+    if (segment_ == 0) {
+        ShowThroughConnection(image, a);
+        return;
+    }
+    Buffer& buffer = buffers_[next_];
+    next_ ^= 1;
+    WaitUntilRead(buffer);
+    std::uint8_t* to = memory_ + buffer.offset;
+    for (int y = a.top(); y <= a.bottom(); ++y, to += row_bytes) {
+        std::memcpy(to, image.constScanLine(y) + static_cast<std::size_t>(a.left()) * 4, row_bytes);
+    }
+    const auto w = static_cast<std::uint16_t>(a.width());
+    const auto h = static_cast<std::uint16_t>(a.height());
+    xcb_shm_put_image(c, window_, gc_, w, h, 0, 0, w, h, static_cast<std::int16_t>(a.x()),
+                      static_cast<std::int16_t>(a.y()), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_,
+                      static_cast<std::uint32_t>(buffer.offset));
+    buffer.read_mark = xcb_get_input_focus(c).sequence;
+    buffer.pending = true;
+    xcb_flush(c);
+}
+
+void X11PreviewOutput::ShowThroughConnection(const QImage& image, const QRect& a) {
+    xcb_connection_t* c = As(connection_);
+    const std::size_t row_bytes = static_cast<std::size_t>(a.width()) * 4;
+    // Requests well under the server's limit (counted in 4-byte units, header included).
+    const std::size_t limit_bytes = std::min<std::size_t>(std::size_t{xcb_get_maximum_request_length(c)} * 4, 256 * 1024);
+    const int rows_each = static_cast<int>(std::max<std::size_t>(1, (limit_bytes - 64) / row_bytes));
+    std::vector<std::uint8_t> band;
+    for (int top = a.top(); top <= a.bottom(); top += rows_each) {
+        const int rows = std::min(rows_each, a.bottom() + 1 - top);
+        band.resize(row_bytes * static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            std::memcpy(band.data() + row_bytes * static_cast<std::size_t>(r),
+                        image.constScanLine(top + r) + static_cast<std::size_t>(a.left()) * 4, row_bytes);
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(a.width()),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(a.x()), static_cast<std::int16_t>(top), 0,
+                      kDepth, static_cast<std::uint32_t>(band.size()), band.data());
+    }
+    xcb_flush(c);
+}
+
+}  // namespace platform

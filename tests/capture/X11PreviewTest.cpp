@@ -1,0 +1,218 @@
+// The preview on a real X server (an Xvfb of the test's own): each new frame goes straight into
+// the capture window, without a paint pass, and only where the panel lets it show; a window
+// uncovered shows its picture again; a lost source shows the mark. On a screen of another depth
+// the preview paints through Qt, with the same colours.
+//
+// Run with --depth=24 or --depth=16 (the server's depth); tests/capture/CMakeLists.txt runs
+// each suite at its depth.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/capture/CaptureService.h"
+#include "platform/capture/KeepSourceDialog.h"
+#include "platform/core/VirtualTimerHost.h"
+#include "tests/support/MemorySources.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace {
+
+using namespace platform;
+
+// Counts the paint events the watched widget gets.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Lets the window system's events in until `done`, for at most 5 s.
+bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 250; ++i) {
+        QApplication::processEvents();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+QRgb OnScreen(QPoint global) {
+    return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixel(0, 0);
+}
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// A gradient as StillPicture's, its blue byte telling frame n from the others.
+Frame NumberedFrame(int n) {
+    Frame frame = testing_support::StillPicture(0);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) frame.MutableAt(x, y)[0] = static_cast<std::uint8_t>(30 + 70 * (n % 3));
+    }
+    return frame;
+}
+
+QRgb ColourOf(const Frame& frame, int x, int y) {
+    const std::uint8_t* p = frame.At(x, y);
+    return qRgb(p[2], p[1], p[0]);
+}
+
+const QRgb kFormColour = qRgb(0x80, 0x80, 0x80);
+
+// The main window's layout in small: a form, and in it a panel that shows the top-left 265 x 201
+// of the 320 x 240 capture window.
+class Preview : public ::testing::Test {
+protected:
+    Preview() {
+        form.setGeometry(40, 40, 400, 300);
+        QPalette palette = form.palette();
+        palette.setColor(QPalette::Window, QColor(kFormColour));
+        form.setPalette(palette);
+        form.setAutoFillBackground(true);
+        panel = new QWidget(&form);
+        panel->setGeometry(10, 10, 265, 201);
+        window = new CaptureWindow(capture, "My Capture Window", 0, panel);
+        window->setGeometry(0, 0, 320, 240);
+        window->installEventFilter(&count);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        Send(WM_CAP_DRIVER_CONNECT, 0);
+        Send(WM_CAP_SET_PREVIEWRATE, 30);
+        Send(WM_CAP_SET_PREVIEW, 1);
+    }
+
+    void Send(unsigned message, WPARAM wparam) { windows.SendMessageA(window->Handle(), message, wparam, 0); }
+    void Tick() { timers.Advance(30); }
+    QPoint At(int x, int y) const { return window->mapToGlobal(QPoint(x, y)); }
+
+    // Whether the screen shows the frame at the panel's corners and middle.
+    bool Shows(const Frame& frame, int tolerance = 0) const {
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{130, 100}, std::pair{264, 200}}) {
+            if (!Near(OnScreen(At(x, y)), ColourOf(frame, x, y), tolerance)) return false;
+        }
+        return true;
+    }
+
+    VirtualTimerHost timers;
+    WindowRegistry windows;
+    testing_support::MemorySourceProvider sources{timers};
+    KeepSourceDialog dialog;
+    CaptureService capture{timers, windows, sources, dialog};
+    QWidget form;
+    QWidget* panel = nullptr;          // owned by form
+    CaptureWindow* window = nullptr;   // owned by panel
+    PaintCount count;
+};
+
+using X11Preview = Preview;
+
+TEST_F(X11Preview, EachNewFrameGoesStraightToTheScreenWithinThePanelOnly) {
+    int shown = 0;
+    sources.picture = [&](int, std::int64_t) { return NumberedFrame(shown); };
+    ASSERT_TRUE(WaitUntil([&] { return count.paints > 0; })) << "the window was never exposed";
+    const int paints_before = count.paints;
+    for (shown = 0; shown < 4; ++shown) {
+        Tick();
+        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(shown)); }))
+            << "frame " << shown << " not on the screen; at the middle: " << std::hex << OnScreen(At(130, 100));
+    }
+    EXPECT_EQ(count.paints, paints_before) << "new frames went through paint passes";
+    EXPECT_TRUE(window->testAttribute(Qt::WA_PaintOnScreen));
+    // Right of and below the panel the form shows, though the window reaches there.
+    EXPECT_EQ(OnScreen(panel->mapToGlobal(QPoint(270, 100))), kFormColour);
+    EXPECT_EQ(OnScreen(panel->mapToGlobal(QPoint(100, 205))), kFormColour);
+}
+
+TEST_F(X11Preview, AWindowUncoveredShowsItsFrameAgain) {
+    const Frame still = testing_support::StillPicture(0);
+    Tick();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(still); }));
+    // Another window over the panel, then gone: the server asks for the picture again.
+    QWidget cover;
+    cover.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    cover.setGeometry(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()));
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    cover.setPalette(palette);
+    cover.setAutoFillBackground(true);
+    cover.show();
+    ASSERT_TRUE(WaitUntil([&] { return OnScreen(At(130, 100)) == qRgb(255, 0, 255); })) << "the cover never showed";
+    cover.hide();
+    EXPECT_TRUE(WaitUntil([&] { return Shows(still); }))
+        << "uncovered, the window shows " << std::hex << OnScreen(At(130, 100));
+}
+
+TEST_F(X11Preview, ALostSourceShowsTheMarkOverItsLastFrame) {
+    const Frame still = testing_support::StillPicture(0);
+    Tick();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(still); }));
+    sources.live = false;
+    Tick();
+    const auto red_pixels = [&] {
+        const QImage top = QGuiApplication::primaryScreen()
+                               ->grabWindow(0, At(0, 0).x(), At(0, 0).y(), 265, 40)
+                               .toImage();
+        int red = 0;
+        for (int y = 0; y < top.height(); ++y) {
+            for (int x = 0; x < top.width(); ++x) {
+                const QRgb p = top.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) ++red;
+            }
+        }
+        return red;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return red_pixels() > 20; })) << "no mark; red pixels: " << red_pixels();
+    // Below the text the last frame stays.
+    EXPECT_EQ(OnScreen(At(130, 150)), ColourOf(still, 130, 150));
+}
+
+using X11PreviewOtherDepth = Preview;
+
+TEST_F(X11PreviewOtherDepth, PaintsThroughQtWithTheFramesColours) {
+    const Frame still = testing_support::StillPicture(0);
+    Tick();
+    // A 16-bit screen keeps 5 or 6 bits of each colour.
+    EXPECT_TRUE(WaitUntil([&] { return Shows(still, 8); }))
+        << "at the middle: " << std::hex << OnScreen(At(130, 100));
+    EXPECT_FALSE(window->testAttribute(Qt::WA_PaintOnScreen));
+    EXPECT_GT(count.paints, 0);
+}
+
+}  // namespace
+
+// --depth=N: the depth of the X server the tests run on (24 unless given).
+int main(int argc, char** argv) {
+    int depth = 24;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--depth=", 8) == 0) {
+            depth = std::atoi(argv[i] + 8);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int rest_count = static_cast<int>(rest.size());
+    rest.push_back(nullptr);
+    testing_support::XvfbDisplay display(depth);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication app(rest_count, rest.data());
+    testing::InitGoogleTest(&rest_count, rest.data());
+    return RUN_ALL_TESTS();
+}

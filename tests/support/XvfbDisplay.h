@@ -1,0 +1,25 @@
+#pragma once
+// A virtual X display of our own for a test run: Xvfb started on a free display number at the
+// given depth, DISPLAY pointed at it, and the server ended with the object.
+
+#include <string>
+#include <sys/types.h>
+
+namespace testing_support {
+
+class XvfbDisplay {
+public:
+    // Throws std::runtime_error when no server answers within 10 s.
+    explicit XvfbDisplay(int depth);
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+}  // namespace testing_support
