@@ -59,6 +59,9 @@ bool WindowTakesBgrx(xcb_connection_t* c, xcb_window_t window) {
 }
 
 bool ServerSharesMemory(xcb_connection_t* c) {
+    // A request of an extension the server lacks would close the connection: asked first.
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!extension || !extension->present) return false;
     auto* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
     const bool ok = version != nullptr;
     std::free(version);

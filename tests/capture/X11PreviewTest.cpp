@@ -3,8 +3,8 @@
 // uncovered shows its picture again; a lost source shows the mark. On a screen of another depth
 // the preview paints through Qt, with the same colours.
 //
-// Run with --depth=24 or --depth=16 (the server's depth); tests/capture/CMakeLists.txt runs
-// each suite at its depth.
+// Run with --depth=24 or --depth=16 (the server's depth), and --no-shm for a server that shares
+// no memory with us, as a remote one; tests/capture/CMakeLists.txt runs each suite on its server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -197,20 +197,24 @@ TEST_F(X11PreviewOtherDepth, PaintsThroughQtWithTheFramesColours) {
 
 }  // namespace
 
-// --depth=N: the depth of the X server the tests run on (24 unless given).
+// --depth=N: the depth of the X server the tests run on (24 unless given); --no-shm: a server
+// without shared memory.
 int main(int argc, char** argv) {
     int depth = 24;
+    bool shared_memory = true;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--depth=", 8) == 0) {
             depth = std::atoi(argv[i] + 8);
+        } else if (std::strcmp(argv[i], "--no-shm") == 0) {
+            shared_memory = false;
         } else {
             rest.push_back(argv[i]);
         }
     }
     int rest_count = static_cast<int>(rest.size());
     rest.push_back(nullptr);
-    testing_support::XvfbDisplay display(depth);
+    testing_support::XvfbDisplay display(depth, shared_memory);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(rest_count, rest.data());
     testing::InitGoogleTest(&rest_count, rest.data());

@@ -1,6 +1,7 @@
 #pragma once
 // A virtual X display of our own for a test run: Xvfb started on a free display number at the
-// given depth, DISPLAY pointed at it, and the server ended with the object.
+// given depth, DISPLAY pointed at it, and the server ended with the object. Without shared
+// memory the server is one that a remote client sees: no MIT-SHM.
 
 #include <string>
 #include <sys/types.h>
@@ -10,7 +11,7 @@ namespace testing_support {
 class XvfbDisplay {
 public:
     // Throws std::runtime_error when no server answers within 10 s.
-    explicit XvfbDisplay(int depth);
+    explicit XvfbDisplay(int depth, bool shared_memory = true);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
