@@ -157,6 +157,8 @@ void CaptureWindow::SetPreviewRate(std::uint32_t ms) {
 }
 
 void CaptureWindow::Rearm() {
+    // Whether the mark shows may have changed.
+    composed_ = QImage();
     if (preview_member_) {
         service_.Previews().Leave(*preview_member_);
         preview_member_.reset();
@@ -207,8 +209,9 @@ bool CaptureWindow::MarkShown() const { return preview_on_ && Connected() && !sh
 const QImage& CaptureWindow::Picture() {
     const bool covers = !shown_image_.isNull() && shown_image_.width() >= width() && shown_image_.height() >= height();
     if (covers && !MarkShown()) return shown_image_;
-    if (!composed_.isNull()) return composed_;
-    composed_ = QImage(size().expandedTo(shown_image_.size()), QImage::Format_RGB32);
+    const QSize composed_size = size().expandedTo(shown_image_.size());
+    if (!composed_.isNull() && composed_.size() == composed_size) return composed_;
+    composed_ = QImage(composed_size, QImage::Format_RGB32);
     composed_.fill(Qt::black);
     QPainter painter(&composed_);
     if (!shown_image_.isNull()) painter.drawImage(0, 0, shown_image_);
