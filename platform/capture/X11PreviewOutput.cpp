@@ -111,23 +111,21 @@ X11PreviewOutput::~X11PreviewOutput() {
 
 bool X11PreviewOutput::Attach(std::size_t bytes_each) {
     xcb_connection_t* c = As(connection_);
-    shm_id_ = shmget(IPC_PRIVATE, 2 * bytes_each, IPC_CREAT | 0600);
-    if (shm_id_ < 0) return false;
-    void* memory = shmat(shm_id_, nullptr, 0);
+    const int shm_id = shmget(IPC_PRIVATE, 2 * bytes_each, IPC_CREAT | 0600);
+    if (shm_id < 0) return false;
+    void* memory = shmat(shm_id, nullptr, 0);
     if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(shm_id_, IPC_RMID, nullptr);
-        shm_id_ = -1;
+        shmctl(shm_id, IPC_RMID, nullptr);
         return false;
     }
     const std::uint32_t segment = xcb_generate_id(c);
     // The server only ever reads it.
-    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<std::uint32_t>(shm_id_), 1));
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<std::uint32_t>(shm_id), 1));
     // Removed now: the memory lives until both sides let it go, and no crash leaves it behind.
-    shmctl(shm_id_, IPC_RMID, nullptr);
+    shmctl(shm_id, IPC_RMID, nullptr);
     if (error) {
         std::free(error);
         shmdt(memory);
-        shm_id_ = -1;
         return false;
     }
     segment_ = segment;
@@ -155,7 +153,6 @@ void X11PreviewOutput::Detach() {
     if (memory_) shmdt(memory_);
     memory_ = nullptr;
     bytes_each_ = 0;
-    shm_id_ = -1;
 }
 
 void X11PreviewOutput::WaitUntilRead(Buffer& buffer) {

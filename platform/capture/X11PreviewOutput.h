@@ -42,9 +42,6 @@ public:
     // into the window. The part of `area` outside the image is left as it is.
     void Show(const QImage& image, const QRect& area);
 
-    // Whether the pixels travel through shared memory (false: through the connection).
-    bool Shared() const { return segment_ != 0; }
-
 private:
     struct Buffer {
         std::size_t offset = 0;
@@ -64,7 +61,6 @@ private:
     std::uint32_t window_;
     std::uint32_t gc_;
     std::uint32_t segment_ = 0;  // the server's name for the shared memory, 0 when none
-    int shm_id_ = -1;
     std::uint8_t* memory_ = nullptr;
     std::size_t bytes_each_ = 0;
     bool shared_refused_ = false;
