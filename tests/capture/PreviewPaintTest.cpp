@@ -82,4 +82,29 @@ TEST_F(PreviewPaint, ShowsTheFramesColoursWithinThePanelOnly) {
     }
 }
 
+// A frame smaller than the window is shown on black, and a lost source's mark over it; once the
+// preview is switched off the mark is gone from what the window shows next.
+TEST_F(PreviewPaint, TheMarkGoesWithThePreviewThatShowedIt) {
+    sources.picture = [](int scene, std::int64_t) { return testing_support::StillPicture(scene, 160, 120); };
+    Run(30);
+    sources.live = false;
+    Run(30);
+    const auto red_pixels = [&] {
+        const QImage shown = panel.grab().toImage();
+        int red = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 265; ++x) {
+                const QRgb p = shown.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) ++red;
+            }
+        }
+        return red;
+    };
+    ASSERT_GT(red_pixels(), 20) << "no mark while the source is lost";
+    EXPECT_EQ(panel.grab().toImage().pixel(200, 150), qRgb(0, 0, 0)) << "no black beside the small frame";
+    Send(WM_CAP_SET_PREVIEW, 0);
+    window->repaint();
+    EXPECT_EQ(red_pixels(), 0) << "the mark outlived the preview";
+}
+
 }  // namespace
