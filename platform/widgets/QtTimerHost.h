@@ -11,7 +11,7 @@ class QTimer;
 namespace platform {
 
 // Timers on Qt's event loop. Qt's own timers take at most 2^31 - 1 ms, so a longer interval
-// is waited out in pieces.
+// is waited out in single-shot pieces; a shorter one repeats on a Qt timer of its own.
 class QtTimerHost final : public TimerHost {
 public:
     QtTimerHost();
@@ -26,7 +26,9 @@ public:
 
 private:
     struct Armed;
-    void Schedule(TimerId id);
+    // The next tick first_ms from now, the following ones an interval apart.
+    void Start(TimerId id, std::int64_t first_ms);
+    void Schedule(Armed& armed);
     void Fire(TimerId id);
 
     QElapsedTimer clock_;
