@@ -16,6 +16,7 @@
 #include "platform/capture/PreviewClock.h"
 #include "platform/capture/SharedSources.h"
 #include "platform/capture/SourceProvider.h"
+#include "platform/capture/X11PreviewOutput.h"
 #include "platform/capture/VideoSourceDialog.h"
 #include "platform/core/TimerHost.h"
 #include "platform/core/WindowRegistry.h"
@@ -25,7 +26,7 @@ namespace platform {
 class CaptureService {
 public:
     CaptureService(TimerHost& timers, WindowRegistry& windows, SourceProvider& sources, VideoSourceDialog& dialog)
-        : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog), shared_(sources, timers), previews_(timers) {}
+        : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog), shared_(sources, timers), previews_(timers, &X11PreviewOutput::SendQueued) {}
     ~CaptureService();
     CaptureService(const CaptureService&) = delete;
     CaptureService& operator=(const CaptureService&) = delete;

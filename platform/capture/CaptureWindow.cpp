@@ -185,7 +185,8 @@ void CaptureWindow::PreviewTick() {
     shown_status_ = std::move(status);
     composed_ = QImage();
     if (X11PreviewOutput* output = Output()) {
-        output->Show(Picture(), visibleRegion().boundingRect().intersected(rect()));
+        // Sent after every preview of this tick has queued its own (see CaptureService).
+        output->Queue(Picture(), visibleRegion().boundingRect().intersected(rect()));
     } else {
         update();
     }

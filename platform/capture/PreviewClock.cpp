@@ -39,12 +39,13 @@ void PreviewClock::Tick(std::uint32_t rate_ms) {
     for (const auto& [member, tick] : found->second.members) due.push_back(member);
     for (const Member member : due) {
         const auto rate = rates_.find(rate_ms);
-        if (rate == rates_.end()) return;
+        if (rate == rates_.end()) break;
         const auto entry = rate->second.members.find(member);
         if (entry == rate->second.members.end()) continue;
         const std::function<void()> tick = entry->second;
         tick();
     }
+    if (after_tick_) after_tick_();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/core/TimerHost.h"
 
@@ -16,7 +17,10 @@ class PreviewClock {
 public:
     using Member = std::uint64_t;
 
-    explicit PreviewClock(TimerHost& timers) : timers_(timers) {}
+    // after_tick runs once after each tick's members: what they queued for the screen goes out
+    // together.
+    explicit PreviewClock(TimerHost& timers, std::function<void()> after_tick = {})
+        : timers_(timers), after_tick_(std::move(after_tick)) {}
     ~PreviewClock();
     PreviewClock(const PreviewClock&) = delete;
     PreviewClock& operator=(const PreviewClock&) = delete;
@@ -35,6 +39,7 @@ private:
     void Tick(std::uint32_t rate_ms);
 
     TimerHost& timers_;
+    std::function<void()> after_tick_;
     std::map<std::uint32_t, Rate> rates_;
     Member next_ = 1;
 };

@@ -111,7 +111,7 @@ X11PreviewOutput::~X11PreviewOutput() {
 
 bool X11PreviewOutput::Attach(std::size_t bytes_each) {
     xcb_connection_t* c = As(connection_);
-    const int shm_id = shmget(IPC_PRIVATE, 2 * bytes_each, IPC_CREAT | 0600);
+    const int shm_id = shmget(IPC_PRIVATE, kBuffers * bytes_each, IPC_CREAT | 0600);
     if (shm_id < 0) return false;
     void* memory = shmat(shm_id, nullptr, 0);
     if (memory == reinterpret_cast<void*>(-1)) {
@@ -131,18 +131,17 @@ bool X11PreviewOutput::Attach(std::size_t bytes_each) {
     segment_ = segment;
     memory_ = static_cast<std::uint8_t*>(memory);
     bytes_each_ = bytes_each;
-    buffers_[0] = Buffer{0, 0, false};
-    buffers_[1] = Buffer{bytes_each, 0, false};
+    for (int i = 0; i < kBuffers; ++i) buffers_[i] = Buffer{static_cast<std::size_t>(i) * bytes_each};
+    next_ = 0;
+    unfenced_puts_ = 0;
     return true;
 }
 
 void X11PreviewOutput::Detach() {
     xcb_connection_t* c = As(connection_);
     if (segment_ != 0) {
-        for (Buffer& b : buffers_) {
-            if (b.pending) xcb_discard_reply(c, b.read_mark);
-            b.pending = false;
-        }
+        for (const std::uint32_t fence : fences_) xcb_discard_reply(c, fence);
+        fences_.clear();
         if (!xcb_connection_has_error(c)) {
             xcb_shm_detach(c, segment_);
             // Before the memory goes from this side: the server must be done with it.
@@ -155,25 +154,55 @@ void X11PreviewOutput::Detach() {
     bytes_each_ = 0;
 }
 
+void X11PreviewOutput::Fence() {
+    const std::uint32_t fence = xcb_get_input_focus(As(connection_)).sequence;
+    fences_.push_back(fence);
+    for (Buffer& b : buffers_) {
+        if (b.pending && !b.fenced) {
+            b.fenced = true;
+            b.read_mark = fence;
+        }
+    }
+    unfenced_puts_ = 0;
+}
+
 void X11PreviewOutput::WaitUntilRead(Buffer& buffer) {
     if (!buffer.pending) return;
+    if (!buffer.fenced) Fence();
     xcb_connection_t* c = As(connection_);
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    // Long since answered at any frame rate a person watches; waited for only when the server
-    // lags two frames behind.
-    if (!xcb_poll_for_reply(c, buffer.read_mark, &reply, &error)) {
-        reply = xcb_wait_for_reply(c, buffer.read_mark, &error);
+    // The server answers in order: the buffer's fence and every one before it are taken, each
+    // once, so that no reply is left in the connection.
+    const auto not_after_mark = [&](std::uint32_t fence) { return static_cast<std::int32_t>(fence - buffer.read_mark) <= 0; };
+    while (!fences_.empty() && not_after_mark(fences_.front())) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        // Long since answered at any frame rate a person watches; waited for only when the
+        // server lags frames behind.
+        if (!xcb_poll_for_reply(c, fences_.front(), &reply, &error)) {
+            reply = xcb_wait_for_reply(c, fences_.front(), &error);
+        }
+        std::free(reply);
+        std::free(error);
+        fences_.pop_front();
     }
-    std::free(reply);
-    std::free(error);
     buffer.pending = false;
+    buffer.fenced = false;
 }
 
 void X11PreviewOutput::Show(const QImage& image, const QRect& area) {
+    if (Put(image, area)) xcb_flush(As(connection_));
+}
+
+void X11PreviewOutput::Queue(const QImage& image, const QRect& area) { Put(image, area); }
+
+void X11PreviewOutput::SendQueued() {
+    if (xcb_connection_t* c = QtConnection()) xcb_flush(c);
+}
+
+bool X11PreviewOutput::Put(const QImage& image, const QRect& area) {
     xcb_connection_t* c = As(connection_);
     const QRect a = area.intersected(image.rect());
-    if (a.isEmpty() || image.format() != QImage::Format_RGB32 || xcb_connection_has_error(c)) return;
+    if (a.isEmpty() || image.format() != QImage::Format_RGB32 || xcb_connection_has_error(c)) return false;
     const std::size_t row_bytes = static_cast<std::size_t>(a.width()) * 4;
     const std::size_t bytes = row_bytes * static_cast<std::size_t>(a.height());
     if (!shared_refused_ && bytes > bytes_each_) {
@@ -184,10 +213,10 @@ void X11PreviewOutput::Show(const QImage& image, const QRect& area) {
     }
     if (segment_ == 0) {
         ShowThroughConnection(image, a);
-        return;
+        return true;
     }
     Buffer& buffer = buffers_[next_];
-    next_ ^= 1;
+    next_ = (next_ + 1) % kBuffers;
     WaitUntilRead(buffer);
     std::uint8_t* to = memory_ + buffer.offset;
     for (int y = a.top(); y <= a.bottom(); ++y, to += row_bytes) {
@@ -198,9 +227,10 @@ void X11PreviewOutput::Show(const QImage& image, const QRect& area) {
     xcb_shm_put_image(c, window_, gc_, w, h, 0, 0, w, h, static_cast<std::int16_t>(a.x()),
                       static_cast<std::int16_t>(a.y()), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_,
                       static_cast<std::uint32_t>(buffer.offset));
-    buffer.read_mark = xcb_get_input_focus(c).sequence;
     buffer.pending = true;
-    xcb_flush(c);
+    buffer.fenced = false;
+    if (++unfenced_puts_ >= kPutsPerFence) Fence();
+    return true;
 }
 
 void X11PreviewOutput::ShowThroughConnection(const QImage& image, const QRect& a) {
@@ -221,7 +251,6 @@ void X11PreviewOutput::ShowThroughConnection(const QImage& image, const QRect& a
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(a.x()), static_cast<std::int16_t>(top), 0,
                       kDepth, static_cast<std::uint32_t>(band.size()), band.data());
     }
-    xcb_flush(c);
 }
 
 }  // namespace platform

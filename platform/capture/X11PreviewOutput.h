@@ -3,9 +3,11 @@
 //
 // Through the backing store every preview frame costs a round trip to the X server (Qt waits
 // until the server has read its shared image before painting into it again), a paint pass and
-// a copy; here it costs one copy into memory shared with the server and one request. Two
-// shared buffers take turns, so the frame being written never is one the server may still be
-// reading.
+// a copy; here it costs one copy into memory shared with the server and one request. Shared
+// buffers take turns, and one is written again only once the server has answered a request
+// sent after it was put: the frame being written never is one the server may still be reading.
+// Such a request is sent every few frames, not after each, since every answer wakes Qt's X
+// thread.
 //
 // Only for a screen whose pixels are 32-bit BGRx (24-bit true colour, least significant byte
 // first), unscaled: the image is sent as it stands. Where the server shares no memory with us
@@ -18,6 +20,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 namespace platform {
@@ -41,19 +44,31 @@ public:
     // Puts `area` of the image (RGB32, one image pixel a window pixel, origin at the window's)
     // into the window. The part of `area` outside the image is left as it is.
     void Show(const QImage& image, const QRect& area);
+    // As Show, but the request waits in the connection's buffer for SendQueued, so that the
+    // previews of one tick reach the server together.
+    void Queue(const QImage& image, const QRect& area);
+    // Sends what Queue left waiting, for every window of the program's X connection.
+    static void SendQueued();
 
 private:
+    static constexpr int kBuffers = 6;
+    // Puts between two requests whose answers tell what the server has read: half the buffers,
+    // so that a buffer's answer has had some frames' time to come before the buffer is due.
+    static constexpr int kPutsPerFence = kBuffers / 2;
+
     struct Buffer {
         std::size_t offset = 0;
-        // The sequence number of the request sent after the server was last given this buffer:
-        // when its reply is in, the server has read the buffer.
+        bool pending = false;  // put, and not known to be read yet
+        bool fenced = false;   // a fence was sent after it was put: read_mark
+        // The sequence number of that fence: when its reply is in, the server has read the buffer.
         std::uint32_t read_mark = 0;
-        bool pending = false;
     };
 
     X11PreviewOutput(void* connection, std::uint32_t window);
+    bool Put(const QImage& image, const QRect& area);
     bool Attach(std::size_t bytes_each);
     void Detach();
+    void Fence();
     void WaitUntilRead(Buffer& buffer);
     void ShowThroughConnection(const QImage& image, const QRect& area);
 
@@ -64,8 +79,10 @@ private:
     std::uint8_t* memory_ = nullptr;
     std::size_t bytes_each_ = 0;
     bool shared_refused_ = false;
-    Buffer buffers_[2];
+    Buffer buffers_[kBuffers];
     int next_ = 0;
+    int unfenced_puts_ = 0;
+    std::deque<std::uint32_t> fences_;  // sent, their replies not taken yet; oldest first
 };
 
 }  // namespace platform

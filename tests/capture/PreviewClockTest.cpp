@@ -20,22 +20,24 @@ struct Tick {
     bool operator==(const Tick&) const = default;
 };
 
-TEST(PreviewClock, PreviewsAtOneRateTickTogetherOnOneTimer) {
+// What the previews of a tick queued is sent once, after the last of them.
+TEST(PreviewClock, PreviewsAtOneRateTickTogetherOnOneTimerAndSendTogether) {
     VirtualTimerHost timers;
     std::vector<Tick> ticks;
-    PreviewClock clock(timers);
+    PreviewClock clock(timers, [&] { ticks.push_back({"sent", timers.NowMs()}); });
     const auto one = clock.Join(30, [&] { ticks.push_back({"one", timers.NowMs()}); });
     timers.Advance(10);
     const auto two = clock.Join(30, [&] { ticks.push_back({"two", timers.NowMs()}); });
     const auto slow = clock.Join(100, [&] { ticks.push_back({"slow", timers.NowMs()}); });
     EXPECT_EQ(timers.ArmedCount(), 2u) << "one timer for each rate";
     timers.Advance(80);
-    EXPECT_EQ(ticks, (std::vector<Tick>{{"one", 30}, {"two", 30}, {"one", 60}, {"two", 60}, {"one", 90}, {"two", 90}}));
+    EXPECT_EQ(ticks, (std::vector<Tick>{{"one", 30}, {"two", 30}, {"sent", 30}, {"one", 60}, {"two", 60}, {"sent", 60},
+                                        {"one", 90}, {"two", 90}, {"sent", 90}}));
 
     ticks.clear();
     clock.Leave(one);
     timers.Advance(30);
-    EXPECT_EQ(ticks, (std::vector<Tick>{{"slow", 110}, {"two", 120}}));
+    EXPECT_EQ(ticks, (std::vector<Tick>{{"slow", 110}, {"sent", 110}, {"two", 120}, {"sent", 120}}));
     clock.Leave(two);
     clock.Leave(slow);
     EXPECT_EQ(timers.ArmedCount(), 0u) << "the last one to leave takes the timer with it";
@@ -46,8 +48,8 @@ TEST(PreviewClock, PreviewsAtOneRateTickTogetherOnOneTimer) {
 
 TEST(PreviewClock, AMemberThatLeavesDuringATickIsNotCalledAfterwards) {
     VirtualTimerHost timers;
-    PreviewClock clock(timers);
     std::vector<std::string> ticks;
+    PreviewClock clock(timers, [&] { ticks.push_back("sent"); });
     std::optional<PreviewClock::Member> second;
     clock.Join(30, [&] {
         ticks.push_back("first");
@@ -56,7 +58,25 @@ TEST(PreviewClock, AMemberThatLeavesDuringATickIsNotCalledAfterwards) {
     });
     second = clock.Join(30, [&] { ticks.push_back("second"); });
     timers.Advance(60);
-    EXPECT_EQ(ticks, (std::vector<std::string>{"first", "first"}));
+    EXPECT_EQ(ticks, (std::vector<std::string>{"first", "sent", "first", "sent"}));
+}
+
+// What a member queued before it took the rate's last member away still goes out.
+TEST(PreviewClock, ATickWhoseMembersAllLeaveStillSends) {
+    VirtualTimerHost timers;
+    std::vector<std::string> ticks;
+    PreviewClock clock(timers, [&] { ticks.push_back("sent"); });
+    std::optional<PreviewClock::Member> self;
+    std::optional<PreviewClock::Member> other;
+    self = clock.Join(30, [&] {
+        ticks.push_back("queued");
+        clock.Leave(*other);
+        clock.Leave(*self);
+    });
+    other = clock.Join(30, [&] { ticks.push_back("never"); });
+    timers.Advance(60);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"queued", "sent"}));
+    EXPECT_EQ(timers.ArmedCount(), 0u);
 }
 
 TEST(PreviewClock, ARefusedTimerIsReportedAndLeavesNothingBehind) {

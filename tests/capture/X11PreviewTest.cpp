@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <xcb/xcb.h>
+
 #include "platform/capture/CaptureService.h"
 #include "platform/capture/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
@@ -51,8 +53,43 @@ bool WaitUntil(const std::function<bool()>& done) {
     return done();
 }
 
+// The screen as another client sees it, through a connection of its own: reading through Qt's
+// would first send whatever the program left waiting in that connection.
+class ScreenReader {
+public:
+    ScreenReader() : c_(xcb_connect(nullptr, nullptr)) {}
+    ~ScreenReader() { xcb_disconnect(c_); }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    QRgb At(QPoint global) const {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        auto* image = xcb_get_image_reply(
+            c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(global.x()),
+                              static_cast<std::int16_t>(global.y()), 1, 1, ~0U),
+            nullptr);
+        QRgb pixel = 0;
+        if (image != nullptr) {
+            const std::uint8_t* p = xcb_get_image_data(image);
+            if (image->depth == 16) {
+                const unsigned v = p[0] | (p[1] << 8);
+                pixel = qRgb(static_cast<int>((v >> 11) * 255 / 31), static_cast<int>(((v >> 5) & 63) * 255 / 63),
+                             static_cast<int>((v & 31) * 255 / 31));
+            } else {
+                pixel = qRgb(p[2], p[1], p[0]);
+            }
+        }
+        std::free(image);
+        return pixel;
+    }
+
+private:
+    xcb_connection_t* c_;
+};
+
 QRgb OnScreen(QPoint global) {
-    return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixel(0, 0);
+    static const ScreenReader reader;
+    return reader.At(global);
 }
 
 bool Near(QRgb a, QRgb b, int tolerance) {
@@ -128,7 +165,9 @@ TEST_F(X11Preview, EachNewFrameGoesStraightToTheScreenWithinThePanelOnly) {
     sources.picture = [&](int, std::int64_t) { return NumberedFrame(shown); };
     ASSERT_TRUE(WaitUntil([&] { return count.paints > 0; })) << "the window was never exposed";
     const int paints_before = count.paints;
-    for (shown = 0; shown < 4; ++shown) {
+    // More frames than twice round the output's shared buffers: each buffer is written again
+    // only after the server has read it, and no frame waits in the connection.
+    for (shown = 0; shown < 14; ++shown) {
         Tick();
         EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(shown)); }))
             << "frame " << shown << " not on the screen; at the middle: " << std::hex << OnScreen(At(130, 100));
