@@ -16,8 +16,8 @@
 #include "platform/capture/PreviewClock.h"
 #include "platform/capture/SharedSources.h"
 #include "platform/capture/SourceProvider.h"
-#include "platform/capture/X11PreviewOutput.h"
 #include "platform/capture/VideoSourceDialog.h"
+#include "platform/capture/X11PreviewOutput.h"
 #include "platform/core/TimerHost.h"
 #include "platform/core/WindowRegistry.h"
 
