@@ -5,8 +5,9 @@
 
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CameraListWait.h"
-#include "platform/capture/X11PreviewOutput.h"
 #include "platform/capture/CaptureService.h"
+#include "platform/capture/StreamedPreview.h"
+#include "platform/capture/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/video/DefaultChoice.h"
 
@@ -37,6 +38,8 @@ CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, i
 
 CaptureWindow::~CaptureWindow() {
     if (preview_member_) service_.Previews().Leave(*preview_member_);
+    // Before the output goes: the source's thread must be done with it.
+    StopListening();
     source_.reset();
     service_.Windows().Unregister(handle_);
     service_.Forget(handle_);
@@ -85,6 +88,7 @@ bool CaptureWindow::Disconnect() {
     if (!Connected()) return false;
     connected_ = false;
     awaiting_default_ = false;
+    StopListening();
     source_.reset();  // lets the shared source go; its teardown does not wait here
     Rearm();
     return true;
@@ -104,9 +108,18 @@ void CaptureWindow::UseSource(const SourceChoice& choice) {
     // Taken before the old one is let go, so that a choice of the same source keeps it running.
     auto source = service_.Shared().Open(choice, scene_index_);
     source->Start();
+    StopListening();
     source_ = std::move(source);
     frame_buffer_.reset();
 }
+
+void CaptureWindow::StopListening() {
+    if (listening_ != 0 && source_) source_->StopListening(listening_);
+    listening_ = 0;
+    if (output_) output_->Reset();
+}
+
+bool CaptureWindow::Streaming() const { return output_ && output_->Armed(); }
 
 bool CaptureWindow::ShowSourceDialog() {
     if (!Connected()) return false;
@@ -159,13 +172,41 @@ void CaptureWindow::SetPreviewRate(std::uint32_t ms) {
 void CaptureWindow::Rearm() {
     // Whether the mark shows may have changed.
     composed_ = QImage();
+    // Ticks at the preview rate until a tick finds that frames can go onto the screen as they come.
+    if (output_) output_->Disarm();
     if (preview_member_) {
         service_.Previews().Leave(*preview_member_);
         preview_member_.reset();
     }
+    tick_ms_ = 0;
     if (preview_on_ && preview_rate_ms_ > 0 && Connected()) {
         preview_member_ = service_.Previews().Join(preview_rate_ms_, [this] { PreviewTick(); });
+        tick_ms_ = preview_rate_ms_;
     }
+}
+
+void CaptureWindow::TickEvery(std::uint32_t rate_ms) {
+    if (!preview_member_ || tick_ms_ == rate_ms) return;
+    try {
+        const auto member = service_.Previews().Join(rate_ms, [this] { PreviewTick(); });
+        service_.Previews().Leave(*preview_member_);
+        preview_member_ = member;
+        tick_ms_ = rate_ms;
+    } catch (...) {
+        // No timer for the new rate: the window keeps ticking at the old one, which serves too.
+    }
+}
+
+QRect CaptureWindow::VisibleArea() const { return visibleRegion().boundingRect().intersected(rect()); }
+
+bool CaptureWindow::StreamingPossible() {
+    StreamedPreview* output = Output();
+    if (!output || !source_ || MarkShown()) return false;
+    if (listening_ == 0) {
+        listening_ = source_->Listen([streamed = output_](const std::shared_ptr<const Frame>& frame) { streamed->Offer(frame); });
+    }
+    const bool covers = !shown_image_.isNull() && shown_image_.width() >= width() && shown_image_.height() >= height();
+    return listening_ != 0 && covers;
 }
 
 void CaptureWindow::PreviewTick() {
@@ -176,31 +217,45 @@ void CaptureWindow::PreviewTick() {
     // While lost the mark's seconds count up; repaint when they change.
     const bool mark_changed = status.live != shown_status_.live || status.problem != shown_status_.problem ||
                               (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000);
-    if (!new_frame && !mark_changed) return;
     if (new_frame) {
         shown_image_ = QImage();
         shown_ = std::move(frame);
         shown_image_ = ScreenImageOf(*shown_);
     }
-    shown_status_ = std::move(status);
-    composed_ = QImage();
-    if (X11PreviewOutput* output = Output()) {
+    if (new_frame || mark_changed) {
+        shown_status_ = std::move(status);
+        composed_ = QImage();
+    }
+    if (StreamingPossible()) {
+        output_->Arm(size(), VisibleArea(), preview_rate_ms_);
+        // The source's thread puts the frames; here only the newest, when it passed over it.
+        if (new_frame) output_->QueueNewer(shown_);
+        TickEvery(kStreamedWatchMs);
+        return;
+    }
+    if (output_) output_->Disarm();
+    TickEvery(preview_rate_ms_);
+    if (!new_frame && !mark_changed) return;
+    if (StreamedPreview* output = Output()) {
         // Sent after every preview of this tick has queued its own (see CaptureService).
-        output->Queue(Picture(), visibleRegion().boundingRect().intersected(rect()));
+        output->Queue(Picture(), VisibleArea());
     } else {
         update();
     }
 }
 
-X11PreviewOutput* CaptureWindow::Output() {
+StreamedPreview* CaptureWindow::Output() {
     if (!testAttribute(Qt::WA_PaintOnScreen) || !isVisible()) return nullptr;
     if (!output_) {
-        output_ = X11PreviewOutput::For(*this);
+        auto output = X11PreviewOutput::For(*this);
         // Not the screen it looked like: painted through Qt from now on.
-        if (!output_) {
+        if (!output) {
             setAttribute(Qt::WA_PaintOnScreen, false);
             update();
+            return nullptr;
         }
+        TimerHost& clock = service_.Timers();
+        output_ = std::make_shared<StreamedPreview>(std::move(output), [&clock] { return clock.NowMs(); });
     }
     return output_.get();
 }
@@ -223,7 +278,7 @@ const QImage& CaptureWindow::Picture() {
         font.setBold(true);
         painter.setFont(font);
         // The panel shows only the top-left part of the window: keep the text within it.
-        const QRect visible = visibleRegion().boundingRect().intersected(rect()).adjusted(6, 6, -6, -6);
+        const QRect visible = VisibleArea().adjusted(6, 6, -6, -6);
         painter.drawText(visible, Qt::AlignLeft | Qt::AlignTop, mark);
         // Why, in words a user can act on (already free of any password).
         if (!shown_status_.problem.empty()) {
@@ -242,7 +297,7 @@ void CaptureWindow::paintEvent(QPaintEvent* event) {
     const QRect asked = event->rect();
     if (testAttribute(Qt::WA_PaintOnScreen)) {
         // The window system lost what the window showed (it was covered or shown again).
-        if (X11PreviewOutput* output = Output()) output->Show(Picture(), asked);
+        if (StreamedPreview* output = Output(); output && !output->ShowAgain(asked)) output->Show(Picture(), asked);
         return;
     }
     QPainter painter(this);

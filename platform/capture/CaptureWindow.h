@@ -4,6 +4,7 @@
 // camera or a network: sources start, stop and are listed in the background.
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -17,7 +18,11 @@
 namespace platform {
 
 class CaptureService;
-class X11PreviewOutput;
+class StreamedPreview;
+
+// How often a window whose frames go onto the screen as they arrive looks at its source: for
+// the "no signal" mark, for a frame passed over in its tick, for where the panel clips it.
+inline constexpr std::uint32_t kStreamedWatchMs = 250;
 
 class CaptureWindow final : public QWidget, public Window {
 public:
@@ -33,6 +38,9 @@ public:
     bool Previewing() const { return preview_on_; }
     std::uint32_t PreviewRateMs() const { return preview_rate_ms_; }
     const SourceChoice& Choice() const { return choice_; }
+    // Whether new frames go onto the screen as the source makes them, rather than at the
+    // window's preview ticks.
+    bool Streaming() const;
     // The frame that a grab put in the frame buffer, if any.
     std::shared_ptr<const Frame> FrameBuffer() const { return frame_buffer_; }
     // The service has a fresh list of cameras: a window still waiting for it picks its source.
@@ -51,11 +59,18 @@ private:
     void SetPreview(bool on);
     void SetPreviewRate(std::uint32_t ms);
     void Rearm();
+    // Ticks at rate_ms from now on; the old rate stays when no timer is to be had.
+    void TickEvery(std::uint32_t rate_ms);
     void PreviewTick();
+    // Whether the source's frames can go onto the screen as they come: a source that tells of
+    // them, an output for them, nothing over the frame, and a frame that covers the window.
+    bool StreamingPossible();
+    void StopListening();
+    QRect VisibleArea() const;
     void UseSource(const SourceChoice& choice);
     void UseDefaultSource();
-    // The output that puts the preview straight into this window, when the screen has one.
-    X11PreviewOutput* Output();
+    // What puts the preview straight into this window, when the screen has a way to.
+    StreamedPreview* Output();
     // Whether the "no signal" mark goes over the frame.
     bool MarkShown() const;
     // What the window shows, one image pixel a window pixel: the frame itself when it covers the
@@ -76,6 +91,7 @@ private:
     bool preview_on_ = false;
     std::uint32_t preview_rate_ms_ = 0;
     std::optional<std::uint64_t> preview_member_;  // of the service's preview clock
+    std::uint32_t tick_ms_ = 0;                    // the rate preview_member_ ticks at
     // What the preview shows: the newest frame, or the last one frozen under a "no signal" mark.
     std::shared_ptr<const Frame> shown_;
     SourceStatus shown_status_;
@@ -83,7 +99,8 @@ private:
     QImage shown_image_;
     // shown_image_ with black around it and the mark over it; made when first needed.
     QImage composed_;
-    std::unique_ptr<X11PreviewOutput> output_;
+    std::shared_ptr<StreamedPreview> output_;
+    FrameListeners::Id listening_ = 0;  // to source_, for output_; 0 when not
 };
 
 }  // namespace platform

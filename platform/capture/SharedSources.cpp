@@ -1,6 +1,8 @@
 #include "platform/capture/SharedSources.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -25,8 +27,22 @@ public:
     }
     void Stop() override {
         if (!taken_) return;
+        // The source may run on for other users and linger: this user's listeners go now.
+        for (const FrameListeners::Id id : listening_) taken_->StopListening(id);
+        listening_.clear();
         taken_ = nullptr;
         owner_.LetGo(key_);
+    }
+    FrameListeners::Id Listen(FrameListener listener) override {
+        const FrameListeners::Id id = taken_ ? taken_->Listen(std::move(listener)) : 0;
+        if (id != 0) listening_.push_back(id);
+        return id;
+    }
+    void StopListening(FrameListeners::Id id) override {
+        const auto it = std::find(listening_.begin(), listening_.end(), id);
+        if (it == listening_.end()) return;
+        listening_.erase(it);
+        taken_->StopListening(id);
     }
     std::shared_ptr<const Frame> Latest() override { return taken_ ? taken_->Latest() : nullptr; }
     SourceStatus Status() override {
@@ -43,6 +59,7 @@ private:
     SourceChoice choice_;
     int scene_index_;
     FrameSource* taken_ = nullptr;
+    std::vector<FrameListeners::Id> listening_;  // of taken_
 };
 
 SharedSources::~SharedSources() {

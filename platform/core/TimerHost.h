@@ -11,7 +11,7 @@ public:
     using TimerId = std::uint64_t;
     virtual ~TimerHost() = default;
 
-    // Milliseconds since the host started; never goes back.
+    // Milliseconds since the host started; never goes back. May be read from any thread.
     virtual std::int64_t NowMs() const = 0;
 
     // Arms a periodic timer whose first tick comes interval_ms from now. `due` runs on the

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <map>
 
 #include "platform/core/TimerHost.h"
@@ -25,7 +26,7 @@ private:
         std::int64_t next_due_ms;
         std::function<void()> due;
     };
-    std::int64_t now_ms_ = 0;
+    std::atomic<std::int64_t> now_ms_ = 0;  // read from any thread, as the real clock is
     TimerId next_id_ = 1;
     int refuse_ = 0;
     std::map<TimerId, Armed> timers_;

@@ -1,13 +1,15 @@
 #pragma once
 // What stands behind a capture window's "driver": something that produces frames on its own
 // schedule and hands out the newest one when asked. All members are called from one thread
-// (the window's); sources that run threads of their own hide them behind this interface.
+// (the window's); sources that run threads of their own hide them behind this interface, except
+// that they may tell listeners of each new frame on the thread that made it.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/video/Frame.h"
+#include "platform/video/FrameListeners.h"
 
 namespace platform {
 
@@ -30,6 +32,13 @@ public:
     virtual SourceStatus Status() = 0;
     // For display; any password in it is masked.
     virtual std::string Description() const = 0;
+
+    // The listener is told of each new frame, on the source's own thread, until removed; what it
+    // is told is what Latest() hands out next. 0 from a source that makes its frames only when
+    // asked (it has no thread to tell from): its frames are had from Latest() alone.
+    virtual FrameListeners::Id Listen(FrameListener /*listener*/) { return 0; }
+    // Once it returns the listener neither runs nor will run.
+    virtual void StopListening(FrameListeners::Id /*id*/) {}
 };
 
 }  // namespace platform

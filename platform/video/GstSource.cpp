@@ -16,11 +16,12 @@
 namespace platform {
 
 struct GstSource::Shared {
-    Shared(std::string source_location, PipelineSpec::Input source_input)
-        : location(std::move(source_location)), input(source_input) {}
+    Shared(std::string source_location, PipelineSpec::Input source_input, std::shared_ptr<FrameListeners> told)
+        : location(std::move(source_location)), input(source_input), listeners(std::move(told)) {}
 
     const std::string location;  // only to mask its password in texts
     const PipelineSpec::Input input;
+    const std::shared_ptr<FrameListeners> listeners;
     std::mutex m;
     std::condition_variable wake;  // for the worker
 
@@ -41,14 +42,19 @@ struct GstSource::Shared {
     std::uint64_t latest_pts = 0;
 
     void Publish(std::uint64_t gen, const std::shared_ptr<Frame>& frame, const void* buffer, std::uint64_t pts) {
-        const std::lock_guard lock(m);
-        if (gen != generation) return;
-        // A borrowing frame keeps its buffer, so no other buffer can have its address yet.
-        if (latest && buffer != nullptr && buffer == latest_buffer && pts == latest_pts) return;
-        latest_buffer = buffer;
-        latest_pts = pts;
-        frame->sequence = ++sequence;
-        latest = frame;
+        {
+            const std::lock_guard lock(m);
+            if (gen != generation) return;
+            // A borrowing frame keeps its buffer, so no other buffer can have its address yet.
+            if (latest && buffer != nullptr && buffer == latest_buffer && pts == latest_pts) return;
+            latest_buffer = buffer;
+            latest_pts = pts;
+            frame->sequence = ++sequence;
+            latest = frame;
+        }
+        // Outside m: a listener may take its time (it may put the frame on the screen), and
+        // Latest() must not wait for it.
+        listeners->Tell(frame);
     }
 
     void Fail(std::uint64_t gen, const std::string& text, Retry then = Retry::Soon) {
@@ -277,7 +283,7 @@ GstSource::GstSource(PipelineSpec order, std::string description,
       description_(RedactText(description, order_.location)),
       now_ms_(std::move(now_ms)),
       reaper_(reaper),
-      shared_(std::make_shared<Shared>(order_.location, order_.input)) {}
+      shared_(std::make_shared<Shared>(order_.location, order_.input, listeners_)) {}
 
 GstSource::~GstSource() { Stop(); }
 
@@ -285,7 +291,7 @@ void GstSource::Start() {
     if (running_) return;
     // A worker of an earlier run may still be tearing down with the state it was given; this
     // run gets state of its own, so that nothing tells the old one to go on.
-    shared_ = std::make_shared<Shared>(order_.location, order_.input);
+    shared_ = std::make_shared<Shared>(order_.location, order_.input, listeners_);
     {
         const std::lock_guard lock(shared_->m);
         shared_->want_running = true;
@@ -333,6 +339,10 @@ void GstSource::Poll(std::int64_t now_ms) {
     }
     shared_->wake.notify_one();
 }
+
+FrameListeners::Id GstSource::Listen(FrameListener listener) { return listeners_->Add(std::move(listener)); }
+
+void GstSource::StopListening(FrameListeners::Id id) { listeners_->Remove(id); }
 
 std::shared_ptr<const Frame> GstSource::Latest() {
     if (running_) Poll(now_ms_());

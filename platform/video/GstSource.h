@@ -48,6 +48,8 @@ public:
     std::shared_ptr<const Frame> Latest() override;
     SourceStatus Status() override;
     std::string Description() const override;
+    FrameListeners::Id Listen(FrameListener listener) override;
+    void StopListening(FrameListeners::Id id) override;
 
     // How often the source has been rebuilt after losing its stream.
     int Reconnects() const { return watch_.Reconnects(); }
@@ -61,6 +63,8 @@ private:
     std::string description_;
     std::function<std::int64_t()> now_ms_;
     ThreadReaper* reaper_;
+    // Outlives every run's state: a listener stays through a restart and a reconnection.
+    std::shared_ptr<FrameListeners> listeners_ = std::make_shared<FrameListeners>();
     std::shared_ptr<Shared> shared_;
     std::thread worker_;
     LinkWatch watch_;
