@@ -255,7 +255,8 @@ StreamedPreview* CaptureWindow::Output() {
             return nullptr;
         }
         TimerHost& clock = service_.Timers();
-        output_ = std::make_shared<StreamedPreview>(std::move(output), [&clock] { return clock.NowMs(); });
+        output_ = std::make_shared<StreamedPreview>(std::move(output), X11PreviewOutput::OnOwnConnectionFor(*this),
+                                                    [&clock] { return clock.NowMs(); });
     }
     return output_.get();
 }

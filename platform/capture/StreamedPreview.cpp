@@ -25,8 +25,9 @@ bool PreviewTicks::Take(std::int64_t now_ms, std::uint32_t rate_ms) {
     return true;
 }
 
-StreamedPreview::StreamedPreview(std::unique_ptr<X11PreviewOutput> output, std::function<std::int64_t()> now_ms)
-    : output_(std::move(output)), now_ms_(std::move(now_ms)) {}
+StreamedPreview::StreamedPreview(std::unique_ptr<X11PreviewOutput> output, std::unique_ptr<X11PreviewOutput> from_source,
+                                 std::function<std::int64_t()> now_ms)
+    : output_(std::move(output)), from_source_(std::move(from_source)), now_ms_(std::move(now_ms)) {}
 
 void StreamedPreview::Arm(QSize window_size, QRect area, std::uint32_t rate_ms) {
     const std::lock_guard lock(m_);
@@ -52,7 +53,7 @@ void StreamedPreview::Offer(const std::shared_ptr<const Frame>& frame) {
     const std::lock_guard lock(m_);
     if (!armed_ || frame->width < window_size_.width() || frame->height < window_size_.height()) return;
     if (!ticks_.Take(now_ms_(), rate_ms_)) return;
-    output_->Show(ScreenImage(*frame), area_);
+    (from_source_ ? from_source_ : output_)->Show(ScreenImage(*frame), area_);
     last_put_ = frame;
 }
 

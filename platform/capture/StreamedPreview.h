@@ -9,7 +9,9 @@
 // itself. A frame that came second in its tick is not put; the window's thread puts the newest
 // frame when the one put is older (see QueueNewer).
 //
-// Every call to the output, from either thread, is made under one lock.
+// The source's thread puts through an output of its own where it can have one (a connection of
+// its own to the server); the window's thread through the window's. Every call to either output
+// is made under one lock.
 
 #include <QImage>
 #include <QRect>
@@ -38,7 +40,9 @@ private:
 
 class StreamedPreview {
 public:
-    StreamedPreview(std::unique_ptr<X11PreviewOutput> output, std::function<std::int64_t()> now_ms);
+    // from_source may be null: the source's thread then puts through `output` too.
+    StreamedPreview(std::unique_ptr<X11PreviewOutput> output, std::unique_ptr<X11PreviewOutput> from_source,
+                    std::function<std::int64_t()> now_ms);
     StreamedPreview(const StreamedPreview&) = delete;
     StreamedPreview& operator=(const StreamedPreview&) = delete;
 
@@ -69,6 +73,7 @@ public:
 private:
     std::mutex m_;
     std::unique_ptr<X11PreviewOutput> output_;
+    std::unique_ptr<X11PreviewOutput> from_source_;
     std::function<std::int64_t()> now_ms_;
     bool armed_ = false;
     QSize window_size_;

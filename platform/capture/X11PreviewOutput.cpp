@@ -89,11 +89,34 @@ std::unique_ptr<X11PreviewOutput> X11PreviewOutput::For(QWidget& widget) {
     if (!c || !widget.testAttribute(Qt::WA_NativeWindow)) return nullptr;
     const auto window = static_cast<xcb_window_t>(widget.winId());
     if (window == 0 || !WindowTakesBgrx(c, window)) return nullptr;
-    return std::unique_ptr<X11PreviewOutput>(new X11PreviewOutput(c, window));
+    return std::unique_ptr<X11PreviewOutput>(new X11PreviewOutput(c, window, false));
 }
 
-X11PreviewOutput::X11PreviewOutput(void* connection, std::uint32_t window)
-    : connection_(connection), window_(window), gc_(xcb_generate_id(As(connection))) {
+std::unique_ptr<X11PreviewOutput> X11PreviewOutput::OnOwnConnectionFor(QWidget& widget) {
+    xcb_connection_t* qt = QtConnection();
+    if (!qt || !widget.testAttribute(Qt::WA_NativeWindow)) return nullptr;
+    const auto window = static_cast<xcb_window_t>(widget.winId());
+    if (window == 0) return nullptr;
+    // The server Qt shows on, as named by the environment Qt was started in.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    // The same server only if it has the window, under the same root as Qt's screen.
+    const xcb_window_t qt_root = xcb_setup_roots_iterator(xcb_get_setup(qt)).data->root;
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    const bool same = geometry && geometry->root == qt_root && ServerTakesBgrx(c) && WindowTakesBgrx(c, window);
+    std::free(geometry);
+    if (!same) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    return std::unique_ptr<X11PreviewOutput>(new X11PreviewOutput(c, window, true));
+}
+
+X11PreviewOutput::X11PreviewOutput(void* connection, std::uint32_t window, bool owns_connection)
+    : connection_(connection), owns_connection_(owns_connection), window_(window), gc_(xcb_generate_id(As(connection))) {
     xcb_connection_t* c = As(connection_);
     const std::uint32_t no_exposures = 0;
     xcb_create_gc(c, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
@@ -106,6 +129,17 @@ X11PreviewOutput::~X11PreviewOutput() {
     if (!xcb_connection_has_error(c)) {
         xcb_free_gc(c, gc_);
         xcb_flush(c);
+    }
+    if (owns_connection_) xcb_disconnect(c);
+}
+
+void X11PreviewOutput::Flush() {
+    xcb_connection_t* c = As(connection_);
+    xcb_flush(c);
+    // Nobody else reads a connection of our own: what the server sent unasked (an error for a
+    // window gone before us) is let go here rather than kept.
+    if (owns_connection_) {
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c)) std::free(event);
     }
 }
 
@@ -190,7 +224,7 @@ void X11PreviewOutput::WaitUntilRead(Buffer& buffer) {
 }
 
 void X11PreviewOutput::Show(const QImage& image, const QRect& area) {
-    if (Put(image, area)) xcb_flush(As(connection_));
+    if (Put(image, area)) Flush();
 }
 
 void X11PreviewOutput::Queue(const QImage& image, const QRect& area) { Put(image, area); }

@@ -36,6 +36,11 @@ public:
     static void MakeNative(QWidget& widget);
     // An output for the widget's native window; none when the X connection is gone.
     static std::unique_ptr<X11PreviewOutput> For(QWidget& widget);
+    // The same through a connection of the output's own to the same server, for puts from a
+    // thread other than the window's: the server's answers to it then wake no thread of Qt's,
+    // and Qt's connection is not contended. Its puts go out with Show (SendQueued sends Qt's
+    // connection only). None when no such connection is to be had.
+    static std::unique_ptr<X11PreviewOutput> OnOwnConnectionFor(QWidget& widget);
 
     ~X11PreviewOutput();
     X11PreviewOutput(const X11PreviewOutput&) = delete;
@@ -64,15 +69,17 @@ private:
         std::uint32_t read_mark = 0;
     };
 
-    X11PreviewOutput(void* connection, std::uint32_t window);
+    X11PreviewOutput(void* connection, std::uint32_t window, bool owns_connection);
     bool Put(const QImage& image, const QRect& area);
     bool Attach(std::size_t bytes_each);
     void Detach();
     void Fence();
     void WaitUntilRead(Buffer& buffer);
     void ShowThroughConnection(const QImage& image, const QRect& area);
+    void Flush();
 
-    void* connection_;  // xcb_connection_t, Qt's own
+    void* connection_;  // xcb_connection_t, Qt's unless owned
+    bool owns_connection_;
     std::uint32_t window_;
     std::uint32_t gc_;
     std::uint32_t segment_ = 0;  // the server's name for the shared memory, 0 when none
