@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/capture/PreviewClock.h"
+#include "platform/capture/StreamedPreview.h"
 #include "platform/core/VirtualTimerHost.h"
 
 namespace {
@@ -89,6 +90,39 @@ TEST(PreviewClock, ARefusedTimerIsReportedAndLeavesNothingBehind) {
     timers.Advance(30);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(timers.ArmedCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames put as they arrive: the first of each 30 ms tick of the clock, and none after it in
+// the same tick, however the frames fall.
+TEST(PreviewTicks, TakesTheFirstFrameOfEachTickOnly) {
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> arrivals_ms;
+        std::vector<bool> taken;
+    };
+    const std::vector<Case> cases = {
+        {"a 30 fps source: every frame", {1000, 1033, 1067, 1100, 1133}, {true, true, true, true, true}},
+        {"a 60 fps source: at most one a tick", {1000, 1017, 1033, 1050, 1067, 1083}, {true, false, true, true, false, true}},
+        {"two close by across a tick's edge", {1019, 1021}, {true, true}},
+        {"the last moment of a tick, then its first", {1049, 1050, 1079}, {true, true, false}},
+        {"a pause, then on", {1000, 5000, 5001}, {true, true, false}},
+        {"a clock before its start", {-31, -29, 0}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::PreviewTicks ticks;
+        std::vector<bool> taken;
+        for (const std::int64_t at : c.arrivals_ms) taken.push_back(ticks.Take(at, 30));
+        EXPECT_EQ(taken, c.taken);
+    }
+    platform::PreviewTicks ticks;
+    EXPECT_TRUE(ticks.Take(1000, 30));
+    ticks.Forget();
+    EXPECT_TRUE(ticks.Take(1001, 30)) << "forgotten: the next frame is a first again";
 }
 
 }  // namespace

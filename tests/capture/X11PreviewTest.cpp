@@ -147,6 +147,19 @@ protected:
         return true;
     }
 
+    // Strong red pixels in the top 40 rows of what the panel shows: the mark's text.
+    int RedPixelsAtTop() const {
+        const QImage top = QGuiApplication::primaryScreen()->grabWindow(0, At(0, 0).x(), At(0, 0).y(), 265, 40).toImage();
+        int red = 0;
+        for (int y = 0; y < top.height(); ++y) {
+            for (int x = 0; x < top.width(); ++x) {
+                const QRgb p = top.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) ++red;
+            }
+        }
+        return red;
+    }
+
     VirtualTimerHost timers;
     WindowRegistry windows;
     testing_support::MemorySourceProvider sources{timers};
@@ -204,22 +217,62 @@ TEST_F(X11Preview, ALostSourceShowsTheMarkOverItsLastFrame) {
     ASSERT_TRUE(WaitUntil([&] { return Shows(still); }));
     sources.live = false;
     Tick();
-    const auto red_pixels = [&] {
-        const QImage top = QGuiApplication::primaryScreen()
-                               ->grabWindow(0, At(0, 0).x(), At(0, 0).y(), 265, 40)
-                               .toImage();
-        int red = 0;
-        for (int y = 0; y < top.height(); ++y) {
-            for (int x = 0; x < top.width(); ++x) {
-                const QRgb p = top.pixel(x, y);
-                if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) ++red;
-            }
-        }
-        return red;
-    };
-    EXPECT_TRUE(WaitUntil([&] { return red_pixels() > 20; })) << "no mark; red pixels: " << red_pixels();
+    EXPECT_TRUE(WaitUntil([&] { return RedPixelsAtTop() > 20; })) << "no mark; red pixels: " << RedPixelsAtTop();
     // Below the text the last frame stays.
     EXPECT_EQ(OnScreen(At(130, 150)), ColourOf(still, 130, 150));
+}
+
+// A source with a thread of its own (a camera, a file) tells of each frame as it makes it: the
+// frame goes onto the screen from that thread, the first of each 30 ms tick, and the window's
+// own timer only looks in now and then. Here the source's thread is one the test starts.
+TEST_F(X11Preview, FramesOfASourceThatTellsOfThemGoOnTheScreenAsTheyCome) {
+    sources.pushes = true;
+    Send(WM_CAP_DRIVER_DISCONNECT, 0);
+    timers.Advance(kSourceLingerMs + 10);  // the source that does not tell goes
+    Send(WM_CAP_DRIVER_CONNECT, 0);
+    int n = 0;
+    sources.picture = [&](int, std::int64_t) { return NumberedFrame(n); };
+    const auto push = [&] { std::thread([&] { sources.Push(); }).join(); };
+    ASSERT_TRUE(WaitUntil([&] { return count.paints > 0; })) << "the window was never exposed";
+    push();
+    Tick();  // the window finds the source's first frame, and that the source tells of frames
+    ASSERT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(0)); }));
+    EXPECT_TRUE(window->Streaming());
+    const int paints_before = count.paints;
+    // No tick of the window comes between a frame and the screen.
+    for (n = 1; n <= 7; ++n) {
+        timers.Advance(40);
+        push();
+        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(n)); }))
+            << "frame " << n << " not on the screen; at the middle: " << std::hex << OnScreen(At(130, 100));
+    }
+    EXPECT_EQ(count.paints, paints_before) << "frames went through paint passes";
+
+    // A second frame in the same tick waits: the window puts it when it next looks in.
+    n = 8;
+    push();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QApplication::processEvents();
+    EXPECT_TRUE(Shows(NumberedFrame(7))) << "a second frame in one tick was put";
+    timers.Advance(kStreamedWatchMs);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(8)); })) << "the frame passed over never showed";
+
+    // Lost: the mark goes over the last frame, painted by the window.
+    sources.live = false;
+    timers.Advance(kStreamedWatchMs);
+    EXPECT_TRUE(WaitUntil([&] { return RedPixelsAtTop() > 20; })) << "no mark; red pixels: " << RedPixelsAtTop();
+    EXPECT_FALSE(window->Streaming());
+    // Back: the mark goes, and frames come straight from the source again.
+    sources.live = true;
+    n = 9;
+    push();
+    timers.Advance(kStreamedWatchMs);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(9)) && RedPixelsAtTop() == 0; }));
+    EXPECT_TRUE(window->Streaming());
+    n = 10;
+    timers.Advance(40);
+    push();
+    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(10)); }));
 }
 
 using X11PreviewOtherDepth = Preview;

@@ -16,13 +16,24 @@ platform::Frame StillPicture(int scene_index, int width, int height) {
     return frame;
 }
 
-std::shared_ptr<const platform::Frame> MemorySource::Latest() {
-    if (!running_) return last_;
-    if (!live_) return last_;
+MemorySource::~MemorySource() {
+    if (pushers_) std::erase(*pushers_, this);
+}
+
+std::shared_ptr<const platform::Frame> MemorySource::Make() {
     auto frame = std::make_shared<platform::Frame>(picture_(scene_index_, clock_.NowMs()));
     frame->sequence = ++sequence_;
     last_ = std::move(frame);
     return last_;
+}
+
+std::shared_ptr<const platform::Frame> MemorySource::Latest() {
+    if (!running_ || !live_ || pushers_) return last_;
+    return Make();
+}
+
+void MemorySource::Push() {
+    if (running_ && live_) listeners_.Tell(Make());
 }
 
 }  // namespace testing_support

@@ -21,22 +21,38 @@ platform::Frame StillPicture(int scene_index, int width = 320, int height = 240)
 
 class MemorySource final : public platform::FrameSource {
 public:
-    MemorySource(const Picture& picture, int scene_index, platform::TimerHost& clock, const bool& live)
-        : picture_(picture), scene_index_(scene_index), clock_(clock), live_(live) {}
+    // A source that `pushes` makes a frame only on Push and tells its listeners of it, as a
+    // source with a thread of its own does; any other makes one whenever asked.
+    MemorySource(const Picture& picture, int scene_index, platform::TimerHost& clock, const bool& live,
+                 std::vector<MemorySource*>* pushers = nullptr)
+        : picture_(picture), scene_index_(scene_index), clock_(clock), live_(live), pushers_(pushers) {
+        if (pushers_) pushers_->push_back(this);
+    }
+    ~MemorySource() override;
     void Start() override { running_ = true; }
     void Stop() override { running_ = false; }
     std::shared_ptr<const platform::Frame> Latest() override;
     platform::SourceStatus Status() override { return {running_ && live_, 0, live_ ? "" : "lost"}; }
     std::string Description() const override { return "memory"; }
+    platform::FrameListeners::Id Listen(platform::FrameListener listener) override {
+        return pushers_ ? listeners_.Add(std::move(listener)) : 0;
+    }
+    void StopListening(platform::FrameListeners::Id id) override { listeners_.Remove(id); }
+    // A new frame, as the source's thread would make it (while running and live).
+    void Push();
 
 private:
+    std::shared_ptr<const platform::Frame> Make();
+
     const Picture& picture_;
     int scene_index_;
     platform::TimerHost& clock_;
     const bool& live_;
+    std::vector<MemorySource*>* pushers_;
     bool running_ = false;
     std::shared_ptr<const platform::Frame> last_;
     std::uint64_t sequence_ = 0;
+    platform::FrameListeners listeners_;
 };
 
 class MemorySourceProvider final : public platform::SourceProvider {
@@ -50,16 +66,22 @@ public:
     }
     std::unique_ptr<platform::FrameSource> Make(const platform::SourceChoice& choice, int scene_index) override {
         made.push_back(choice);
-        return std::make_unique<MemorySource>(picture, scene_index, clock_, live);
+        return std::make_unique<MemorySource>(picture, scene_index, clock_, live, pushes ? &pushers_ : nullptr);
+    }
+    // Every source made with `pushes` that is still there makes a new frame.
+    void Push() {
+        for (MemorySource* source : pushers_) source->Push();
     }
 
     std::vector<platform::SourceChoice> cameras;
     Picture picture = [](int scene, std::int64_t) { return StillPicture(scene); };
     bool live = true;  // false: every source is lost
+    bool pushes = false;  // sources made from now on push their frames (see MemorySource)
     std::vector<platform::SourceChoice> made;
 
 private:
     platform::TimerHost& clock_;
+    std::vector<MemorySource*> pushers_;
 };
 
 class ScriptedSourceDialog final : public platform::VideoSourceDialog {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +121,36 @@ TEST_F(GstSourceTest, TestPatternDeliversFramesOfTheAskedSize) {
         source->Stop();
         EXPECT_EQ(source->Latest(), frame) << "the last frame stays after Stop";
     }
+}
+
+TEST_F(GstSourceTest, ListenersAreToldOfEachNewFrameOnTheSourcesThreadUntilTheyStop) {
+    const auto source = MakeTestPatternSource(160, 120, Clock());
+    std::mutex m;
+    std::vector<std::uint64_t> told;
+    bool on_this_thread = false;
+    const std::thread::id here = std::this_thread::get_id();
+    const FrameListeners::Id id = source->Listen([&](const std::shared_ptr<const Frame>& frame) {
+        const std::lock_guard lock(m);
+        told.push_back(frame->sequence);
+        on_this_thread = on_this_thread || std::this_thread::get_id() == here;
+    });
+    ASSERT_NE(id, 0U);
+    const auto count = [&] {
+        const std::lock_guard lock(m);
+        return told.size();
+    };
+    source->Start();
+    ASSERT_TRUE(WaitFor([&] { return count() >= 5; }));
+    source->StopListening(id);
+    const std::size_t at_stop = count();
+    const auto newest = source->Latest();
+    ASSERT_TRUE(WaitFor([&] { return source->Latest()->sequence > newest->sequence + 3; }));
+    const std::lock_guard lock(m);
+    EXPECT_EQ(told.size(), at_stop) << "told after StopListening returned";
+    EXPECT_FALSE(on_this_thread);
+    // Each frame once, in order, with no frame of the source left out.
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_EQ(told[i], told[i - 1] + 1);
+    EXPECT_GE(newest->sequence, told.back()) << "told of a frame that Latest() did not hand out";
 }
 
 TEST_F(GstSourceTest, FileLoopsAtItsOwnPace) {
