@@ -17,14 +17,6 @@ namespace {
 constexpr LRESULT kTrue = 1;
 constexpr LRESULT kFalse = 0;
 LRESULT Answer(bool ok) { return ok ? kTrue : kFalse; }
-
-// The frame's pixels seen as a screen image, without a copy: the image lives no longer than
-// shown_, which holds the frame.
-QImage ScreenImageOf(const Frame& frame) {
-    if (!frame.Whole()) return {};
-    return QImage(frame.Pixels(), frame.width, frame.height, static_cast<qsizetype>(frame.stride),
-                  QImage::Format_RGB32);
-}
 }  // namespace
 
 CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, int window_id, QWidget* parent)
@@ -116,6 +108,7 @@ void CaptureWindow::UseSource(const SourceChoice& choice) {
 void CaptureWindow::StopListening() {
     if (listening_ != 0 && source_) source_->StopListening(listening_);
     listening_ = 0;
+    listen_refused_ = false;
     if (output_) output_->Reset();
 }
 
@@ -202,8 +195,10 @@ QRect CaptureWindow::VisibleArea() const { return visibleRegion().boundingRect()
 bool CaptureWindow::StreamingPossible() {
     StreamedPreview* output = Output();
     if (!output || !source_ || MarkShown()) return false;
-    if (listening_ == 0) {
+    // Asked once a source: one that makes frames only when asked answers the same every tick.
+    if (listening_ == 0 && !listen_refused_) {
         listening_ = source_->Listen([streamed = output_](const std::shared_ptr<const Frame>& frame) { streamed->Offer(frame); });
+        listen_refused_ = listening_ == 0;
     }
     const bool covers = !shown_image_.isNull() && shown_image_.width() >= width() && shown_image_.height() >= height();
     return listening_ != 0 && covers;

@@ -101,6 +101,7 @@ private:
     QImage composed_;
     std::shared_ptr<StreamedPreview> output_;
     FrameListeners::Id listening_ = 0;  // to source_, for output_; 0 when not
+    bool listen_refused_ = false;       // source_ tells no listener of its frames
 };
 
 }  // namespace platform

@@ -4,13 +4,13 @@
 
 namespace platform {
 
-namespace {
-// The frame's pixels as a screen image, without a copy: used while the frame is held.
-QImage ScreenImage(const Frame& frame) {
+QImage ScreenImageOf(const Frame& frame) {
+    if (!frame.Whole()) return {};
     return QImage(frame.Pixels(), frame.width, frame.height, static_cast<qsizetype>(frame.stride),
                   QImage::Format_RGB32);
 }
 
+namespace {
 std::int64_t TickOf(std::int64_t now_ms, std::uint32_t rate_ms) {
     const std::int64_t rate = rate_ms > 0 ? rate_ms : 1;
     // Rounded down, also for a clock before its start.
@@ -53,7 +53,7 @@ void StreamedPreview::Offer(const std::shared_ptr<const Frame>& frame) {
     const std::lock_guard lock(m_);
     if (!armed_ || frame->width < window_size_.width() || frame->height < window_size_.height()) return;
     if (!ticks_.Take(now_ms_(), rate_ms_)) return;
-    (from_source_ ? from_source_ : output_)->Show(ScreenImage(*frame), area_);
+    (from_source_ ? from_source_ : output_)->Show(ScreenImageOf(*frame), area_);
     last_put_ = frame;
 }
 
@@ -67,14 +67,14 @@ void StreamedPreview::QueueNewer(const std::shared_ptr<const Frame>& frame) {
     if (!frame || !frame->Whole()) return;
     const std::lock_guard lock(m_);
     if (!armed_ || (last_put_ && frame->sequence <= last_put_->sequence)) return;
-    output_->Queue(ScreenImage(*frame), area_);
+    output_->Queue(ScreenImageOf(*frame), area_);
     last_put_ = frame;
 }
 
 bool StreamedPreview::ShowAgain(const QRect& area) {
     const std::lock_guard lock(m_);
     if (!armed_ || !last_put_) return false;
-    output_->Show(ScreenImage(*last_put_), area);
+    output_->Show(ScreenImageOf(*last_put_), area);
     return true;
 }
 

@@ -26,6 +26,10 @@
 
 namespace platform {
 
+// The frame's pixels seen as a screen image, without a copy: the image lives no longer than
+// whatever holds the frame. Null for a frame without all its pixels.
+QImage ScreenImageOf(const Frame& frame);
+
 // Whether a frame at now_ms falls in a tick of its own: true for the first, and for one in a
 // later tick than the tick of the last frame taken (which it then becomes).
 class PreviewTicks {
