@@ -53,7 +53,8 @@ void StreamedPreview::Offer(const std::shared_ptr<const Frame>& frame) {
     const std::lock_guard lock(m_);
     if (!armed_ || frame->width < window_size_.width() || frame->height < window_size_.height()) return;
     if (!ticks_.Take(now_ms_(), rate_ms_)) return;
-    (from_source_ ? from_source_ : output_)->Show(ScreenImageOf(*frame), area_);
+    X11PreviewOutput& output = from_source_ ? *from_source_ : *output_;
+    if (!output.ShowInPlace(frame, area_)) output.Show(ScreenImageOf(*frame), area_);
     last_put_ = frame;
 }
 

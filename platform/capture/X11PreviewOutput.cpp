@@ -1,7 +1,9 @@
 #include "platform/capture/X11PreviewOutput.h"
 
+#include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -58,14 +60,28 @@ bool WindowTakesBgrx(xcb_connection_t* c, xcb_window_t window) {
     return ok;
 }
 
-bool ServerSharesMemory(xcb_connection_t* c) {
+struct Sharing {
+    bool memory = false;  // shared memory segments
+    bool files = false;   // memory files, passed by descriptor
+};
+
+Sharing WhatServerShares(xcb_connection_t* c) {
     // A request of an extension the server lacks would close the connection: asked first.
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!extension || !extension->present) return false;
+    if (!extension || !extension->present) return {};
     auto* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-    const bool ok = version != nullptr;
+    Sharing sharing;
+    sharing.memory = version != nullptr;
+    // Descriptors pass only over a local socket; over any other a request carrying one would
+    // break the connection.
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const bool local = getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                       address.ss_family == AF_UNIX;
+    sharing.files = version != nullptr && local &&
+                    (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
     std::free(version);
-    return ok;
+    return sharing;
 }
 
 xcb_connection_t* As(void* connection) { return static_cast<xcb_connection_t*>(connection); }
@@ -120,12 +136,18 @@ X11PreviewOutput::X11PreviewOutput(void* connection, std::uint32_t window, bool 
     xcb_connection_t* c = As(connection_);
     const std::uint32_t no_exposures = 0;
     xcb_create_gc(c, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-    shared_refused_ = !ServerSharesMemory(c);
+    const Sharing sharing = WhatServerShares(c);
+    shared_refused_ = !sharing.memory;
+    files_possible_ = sharing.files;
 }
 
 X11PreviewOutput::~X11PreviewOutput() {
     xcb_connection_t* c = As(connection_);
+    ForgetFiles();
     Detach();
+    // Nothing of ours stays behind in a connection that goes on (Qt's).
+    for (const std::uint32_t fence : fences_) xcb_discard_reply(c, fence);
+    fences_.clear();
     if (!xcb_connection_has_error(c)) {
         xcb_free_gc(c, gc_);
         xcb_flush(c);
@@ -165,7 +187,7 @@ bool X11PreviewOutput::Attach(std::size_t bytes_each) {
     segment_ = segment;
     memory_ = static_cast<std::uint8_t*>(memory);
     bytes_each_ = bytes_each;
-    for (int i = 0; i < kBuffers; ++i) buffers_[i] = Buffer{static_cast<std::size_t>(i) * bytes_each};
+    for (int i = 0; i < kBuffers; ++i) buffers_[i] = Buffer{static_cast<std::size_t>(i) * bytes_each, {}};
     next_ = 0;
     unfenced_puts_ = 0;
     return true;
@@ -182,6 +204,8 @@ void X11PreviewOutput::Detach() {
             std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         }
         segment_ = 0;
+        // Done with them too, and their fences are gone.
+        held_.clear();
     }
     if (memory_) shmdt(memory_);
     memory_ = nullptr;
@@ -191,22 +215,24 @@ void X11PreviewOutput::Detach() {
 void X11PreviewOutput::Fence() {
     const std::uint32_t fence = xcb_get_input_focus(As(connection_)).sequence;
     fences_.push_back(fence);
-    for (Buffer& b : buffers_) {
-        if (b.pending && !b.fenced) {
-            b.fenced = true;
-            b.read_mark = fence;
+    const auto mark = [fence](Reading& r) {
+        if (r.pending && !r.fenced) {
+            r.fenced = true;
+            r.read_mark = fence;
         }
-    }
+    };
+    for (Buffer& b : buffers_) mark(b.reading);
+    for (Held& h : held_) mark(h.reading);
     unfenced_puts_ = 0;
 }
 
-void X11PreviewOutput::WaitUntilRead(Buffer& buffer) {
-    if (!buffer.pending) return;
-    if (!buffer.fenced) Fence();
+void X11PreviewOutput::WaitUntilRead(Reading& reading) {
+    if (!reading.pending) return;
+    if (!reading.fenced) Fence();
     xcb_connection_t* c = As(connection_);
-    // The server answers in order: the buffer's fence and every one before it are taken, each
+    // The server answers in order: its fence and every one before it are taken, each
     // once, so that no reply is left in the connection.
-    const auto not_after_mark = [&](std::uint32_t fence) { return static_cast<std::int32_t>(fence - buffer.read_mark) <= 0; };
+    const auto not_after_mark = [&](std::uint32_t fence) { return static_cast<std::int32_t>(fence - reading.read_mark) <= 0; };
     while (!fences_.empty() && not_after_mark(fences_.front())) {
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
@@ -219,8 +245,8 @@ void X11PreviewOutput::WaitUntilRead(Buffer& buffer) {
         std::free(error);
         fences_.pop_front();
     }
-    buffer.pending = false;
-    buffer.fenced = false;
+    reading.pending = false;
+    reading.fenced = false;
 }
 
 void X11PreviewOutput::Show(const QImage& image, const QRect& area) {
@@ -251,7 +277,7 @@ bool X11PreviewOutput::Put(const QImage& image, const QRect& area) {
     }
     Buffer& buffer = buffers_[next_];
     next_ = (next_ + 1) % kBuffers;
-    WaitUntilRead(buffer);
+    WaitUntilRead(buffer.reading);
     std::uint8_t* to = memory_ + buffer.offset;
     for (int y = a.top(); y <= a.bottom(); ++y, to += row_bytes) {
         std::memcpy(to, image.constScanLine(y) + static_cast<std::size_t>(a.left()) * 4, row_bytes);
@@ -261,10 +287,85 @@ bool X11PreviewOutput::Put(const QImage& image, const QRect& area) {
     xcb_shm_put_image(c, window_, gc_, w, h, 0, 0, w, h, static_cast<std::int16_t>(a.x()),
                       static_cast<std::int16_t>(a.y()), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_,
                       static_cast<std::uint32_t>(buffer.offset));
-    buffer.pending = true;
-    buffer.fenced = false;
+    buffer.reading = Reading{true, false, 0};
     if (++unfenced_puts_ >= kPutsPerFence) Fence();
     return true;
+}
+
+bool X11PreviewOutput::ShowInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area) {
+    if (!PutInPlace(frame, area)) return false;
+    Flush();
+    return true;
+}
+
+bool X11PreviewOutput::PutInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area) {
+    xcb_connection_t* c = As(connection_);
+    if (!files_possible_ || !frame || frame->mappable == nullptr || !frame->Whole() || xcb_connection_has_error(c)) {
+        return false;
+    }
+    // The server reads the pixels as an image `stride / 4` pixels wide, of which it takes `a`.
+    const std::size_t stride = frame->stride;
+    const auto height = static_cast<std::size_t>(frame->height);
+    if (stride % 4 != 0 || stride / 4 > UINT16_MAX || height > UINT16_MAX || frame->mappable_offset > UINT32_MAX ||
+        frame->mappable_offset + stride * height > frame->mappable->bytes) {
+        return false;
+    }
+    const QRect a = area.intersected(QRect(0, 0, frame->width, frame->height));
+    if (a.isEmpty()) return false;
+    const std::uint32_t segment = SegmentOf(*frame->mappable);
+    if (segment == 0) return false;
+    if (held_.size() >= static_cast<std::size_t>(kBuffers)) {
+        WaitUntilRead(held_.front().reading);
+        held_.pop_front();
+    }
+    const auto x = static_cast<std::int16_t>(a.x());
+    const auto y = static_cast<std::int16_t>(a.y());
+    xcb_shm_put_image(c, window_, gc_, static_cast<std::uint16_t>(stride / 4), static_cast<std::uint16_t>(height),
+                      static_cast<std::uint16_t>(a.x()), static_cast<std::uint16_t>(a.y()),
+                      static_cast<std::uint16_t>(a.width()), static_cast<std::uint16_t>(a.height()), x, y, kDepth,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, static_cast<std::uint32_t>(frame->mappable_offset));
+    held_.push_back(Held{frame, Reading{true, false, 0}});
+    if (++unfenced_puts_ >= kPutsPerFence) Fence();
+    return true;
+}
+
+std::uint32_t X11PreviewOutput::SegmentOf(const MappableMemory& file) {
+    const auto known = std::find_if(files_.begin(), files_.end(), [&](const MappedFile& f) { return f.id == file.id; });
+    if (known != files_.end()) {
+        // Most recently used last.
+        std::rotate(known, known + 1, files_.end());
+        return files_.back().segment;
+    }
+    xcb_connection_t* c = As(connection_);
+    if (files_.size() >= kMappedFiles) {
+        // The server reads what was put from it before it lets it go: requests run in order.
+        xcb_shm_detach(c, files_.front().segment);
+        files_.erase(files_.begin());
+    }
+    // libxcb closes the descriptor it is given once it is sent.
+    const int fd = fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    const std::uint32_t segment = xcb_generate_id(c);
+    // The server only ever reads it. Once for each file, so asked with a round trip.
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment, fd, 1));
+    if (error) {
+        std::free(error);
+        files_possible_ = false;
+        return 0;
+    }
+    files_.push_back(MappedFile{file.id, segment});
+    return segment;
+}
+
+void X11PreviewOutput::ForgetFiles() {
+    xcb_connection_t* c = As(connection_);
+    if (!xcb_connection_has_error(c)) {
+        for (const MappedFile& f : files_) xcb_shm_detach(c, f.segment);
+        // The frames held may go back to their pipeline once the server has read them.
+        if (!held_.empty()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    files_.clear();
+    held_.clear();
 }
 
 void X11PreviewOutput::ShowThroughConnection(const QImage& image, const QRect& a) {

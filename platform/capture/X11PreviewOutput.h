@@ -9,6 +9,11 @@
 // Such a request is sent every few frames, not after each, since every answer wakes Qt's X
 // thread.
 //
+// A frame whose pixels lie in a memory file (Frame::mappable) is read by the server where it
+// lies, with no copy at all: the server maps the file once, and the output holds the frame,
+// so that its buffer is not written again, until the server has answered a request sent after
+// the put. Only over a local connection to a server that takes descriptors (MIT-SHM 1.2).
+//
 // Only for a screen whose pixels are 32-bit BGRx (24-bit true colour, least significant byte
 // first), unscaled: the image is sent as it stands. Where the server shares no memory with us
 // (a remote display), the pixels go through the connection instead. Everything else (Wayland,
@@ -22,6 +27,9 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
+
+#include "platform/video/Frame.h"
 
 namespace platform {
 
@@ -54,6 +62,9 @@ public:
     void Queue(const QImage& image, const QRect& area);
     // Sends what Queue left waiting, for every window of the program's X connection.
     static void SendQueued();
+    // As Show for the frame seen as an image, if the server can read the frame where it lies
+    // (see above); false, and nothing put, when it cannot.
+    bool ShowInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area);
 
 private:
     static constexpr int kBuffers = 6;
@@ -61,20 +72,40 @@ private:
     // so that a buffer's answer has had some frames' time to come before the buffer is due.
     static constexpr int kPutsPerFence = kBuffers / 2;
 
-    struct Buffer {
-        std::size_t offset = 0;
+    // Memory that the server may still be reading.
+    struct Reading {
         bool pending = false;  // put, and not known to be read yet
         bool fenced = false;   // a fence was sent after it was put: read_mark
-        // The sequence number of that fence: when its reply is in, the server has read the buffer.
+        // The sequence number of that fence: when its reply is in, the server has read it.
         std::uint32_t read_mark = 0;
     };
+    struct Buffer {
+        std::size_t offset = 0;
+        Reading reading;
+    };
+    // A frame put in place, kept until the server has read it.
+    struct Held {
+        std::shared_ptr<const Frame> frame;
+        Reading reading;
+    };
+    // A memory file the server has mapped, by the file's id.
+    struct MappedFile {
+        std::uint64_t id = 0;
+        std::uint32_t segment = 0;
+    };
+    // Files the server keeps mapped at most: a pipeline's pool has a handful, and one that is
+    // made anew leaves its old files behind.
+    static constexpr std::size_t kMappedFiles = 16;
 
     X11PreviewOutput(void* connection, std::uint32_t window, bool owns_connection);
     bool Put(const QImage& image, const QRect& area);
     bool Attach(std::size_t bytes_each);
     void Detach();
     void Fence();
-    void WaitUntilRead(Buffer& buffer);
+    void WaitUntilRead(Reading& reading);
+    bool PutInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area);
+    std::uint32_t SegmentOf(const MappableMemory& file);
+    void ForgetFiles();
     void ShowThroughConnection(const QImage& image, const QRect& area);
     void Flush();
 
@@ -90,6 +121,9 @@ private:
     int next_ = 0;
     int unfenced_puts_ = 0;
     std::deque<std::uint32_t> fences_;  // sent, their replies not taken yet; oldest first
+    bool files_possible_ = false;        // the server maps files we pass it
+    std::vector<MappedFile> files_;      // oldest first
+    std::deque<Held> held_;              // oldest first
 };
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 //
 // The pixels are the frame's own (`bgrx`), or borrowed from the decoder that made them
 // (`borrowed`, kept alive by `keeper` for as long as the frame lives), so a decoded frame
-// reaches the screen without a copy.
+// reaches the screen without a copy. Borrowed pixels may lie in memory that the display server
+// can map as well (`mappable`): the preview then has the server read them where they lie.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,14 @@ namespace platform {
 
 inline constexpr std::size_t kFrameBytesPerPixel = 4;
 
+// A memory file (memfd) that holds frames: another process maps it from its descriptor.
+struct MappableMemory {
+    int fd = -1;  // open for as long as the memory lives
+    std::size_t bytes = 0;
+    // The file's inode: no other file has it while this one is open or mapped anywhere.
+    std::uint64_t id = 0;
+};
+
 struct Frame {
     int width = 0;
     int height = 0;
@@ -24,6 +33,8 @@ struct Frame {
     std::vector<std::uint8_t> bgrx;  // the frame's own pixels; unused while borrowed is set
     const std::uint8_t* borrowed = nullptr;
     std::shared_ptr<const void> keeper;  // what keeps borrowed valid
+    const MappableMemory* mappable = nullptr;  // the memory borrowed lies in, if such; kept by keeper
+    std::size_t mappable_offset = 0;           // where borrowed lies in it
     std::uint64_t sequence = 0;          // grows with every new frame of a source; same value, same frame
 
     const std::uint8_t* Pixels() const { return borrowed != nullptr ? borrowed : bgrx.data(); }

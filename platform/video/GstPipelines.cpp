@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/video/CameraModes.h"
+#include "platform/video/MappableFramePool.h"
 #include "platform/video/RedactUrl.h"
 
 namespace platform {
@@ -90,6 +91,7 @@ GstElement* AddTail(Assembly& a, const PipelineSpec& order, bool sync, GstElemen
     g_object_set(sink, "caps", caps.get(), "max-buffers", 1U, "drop", TRUE, "sync",
                  sync ? TRUE : FALSE, "emit-signals", FALSE, "enable-last-sample", FALSE,
                  nullptr);
+    OfferMappableFramePool(sink);
     a.Link(convert, sink);
     *sink_out = sink;
     if (scale == nullptr) return convert;

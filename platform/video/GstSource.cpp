@@ -10,6 +10,7 @@
 
 #include "platform/video/GstInit.h"
 #include "platform/video/GstPipelines.h"
+#include "platform/video/MappableFramePool.h"
 #include "platform/video/ProblemText.h"
 #include "platform/video/RedactUrl.h"
 
@@ -120,8 +121,10 @@ struct MappedBuffer {
 };
 
 // Device and hardware buffers are few and must go back soon (a camera stalls without them);
-// buffers in plain memory are the pipeline's to allocate afresh.
+// buffers in plain memory, and in memory files of the program's own, are the pipeline's to
+// allocate afresh.
 bool MustCopy(GstBuffer* buffer, PipelineSpec::Input input) {
+    if (MappableMemoryOf(buffer) != nullptr) return false;
     if (input == PipelineSpec::Input::Camera) return true;
     for (guint i = 0; i < gst_buffer_n_memory(buffer); ++i) {
         if (!gst_memory_is_type(gst_buffer_peek_memory(buffer, i), GST_ALLOCATOR_SYSMEM)) return true;
@@ -150,6 +153,12 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample, PipelineSpec::Input in
         frame->bgrx.assign(data, data + frame->stride * static_cast<std::size_t>(frame->height));
     } else {
         frame->borrowed = data;
+        if (const MappableMemory* file = MappableMemoryOf(buffer)) {
+            // The mapping starts at the memory's offset in the file.
+            const auto* mapped = static_cast<const std::uint8_t*>(held->mapped.map[0].data);
+            frame->mappable = file;
+            frame->mappable_offset = gst_buffer_peek_memory(buffer, 0)->offset + static_cast<std::size_t>(data - mapped);
+        }
         frame->keeper = std::move(held);
     }
     return frame;

@@ -19,10 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "platform/capture/CaptureService.h"
 #include "platform/capture/KeepSourceDialog.h"
+#include "platform/capture/X11PreviewOutput.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "tests/support/MemorySources.h"
 #include "tests/support/XvfbDisplay.h"
@@ -30,6 +34,8 @@
 namespace {
 
 using namespace platform;
+
+bool server_shares_memory = true;  // as main was told
 
 // Counts the paint events the watched widget gets.
 class PaintCount final : public QObject {
@@ -106,6 +112,53 @@ Frame NumberedFrame(int n) {
     return frame;
 }
 
+// A memory file mapped, as a pipeline's frame buffer is.
+struct MemoryFile {
+    MappableMemory memory;
+    void* mapped = MAP_FAILED;
+    MemoryFile() = default;
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    ~MemoryFile() {
+        if (mapped != MAP_FAILED) munmap(mapped, memory.bytes);
+        if (memory.fd >= 0) close(memory.fd);
+    }
+};
+
+// The picture in a memory file of its own, as a pipeline's frames are: `offset` bytes in, rows
+// `stride` bytes apart (more than the picture's), so that a put that reads it from elsewhere
+// shows other colours.
+Frame InAFile(const Frame& picture, std::size_t offset = 4096 + 128, std::size_t stride = 330 * 4) {
+    auto file = std::make_shared<MemoryFile>();
+    const std::size_t bytes = offset + stride * static_cast<std::size_t>(picture.height);
+    file->memory.fd = memfd_create("x11-preview-test", MFD_CLOEXEC);
+    struct stat st {};
+    if (file->memory.fd < 0 || ftruncate(file->memory.fd, static_cast<off_t>(bytes)) != 0 || fstat(file->memory.fd, &st) != 0) {
+        ADD_FAILURE() << "no memory file";
+        return picture;
+    }
+    file->memory.bytes = bytes;
+    file->memory.id = st.st_ino;
+    file->mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file->memory.fd, 0);
+    if (file->mapped == MAP_FAILED) {
+        ADD_FAILURE() << "memory file not mapped";
+        return picture;
+    }
+    auto* pixels = static_cast<std::uint8_t*>(file->mapped) + offset;
+    for (int y = 0; y < picture.height; ++y) {
+        std::memcpy(pixels + stride * static_cast<std::size_t>(y), picture.Row(y), static_cast<std::size_t>(picture.width) * 4);
+    }
+    Frame frame;
+    frame.width = picture.width;
+    frame.height = picture.height;
+    frame.stride = stride;
+    frame.borrowed = pixels;
+    frame.mappable = &file->memory;
+    frame.mappable_offset = offset;
+    frame.keeper = file;
+    return frame;
+}
+
 QRgb ColourOf(const Frame& frame, int x, int y) {
     const std::uint8_t* p = frame.At(x, y);
     return qRgb(p[2], p[1], p[0]);
@@ -139,10 +192,12 @@ protected:
     void Tick() { timers.Advance(30); }
     QPoint At(int x, int y) const { return window->mapToGlobal(QPoint(x, y)); }
 
-    // Whether the screen shows the frame at the panel's corners and middle.
-    bool Shows(const Frame& frame, int tolerance = 0) const {
+    // Whether the screen shows the frame at the panel's corners and middle, in the capture window
+    // or in `on`.
+    bool Shows(const Frame& frame, int tolerance = 0, const QWidget* on = nullptr) const {
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{130, 100}, std::pair{264, 200}}) {
-            if (!Near(OnScreen(At(x, y)), ColourOf(frame, x, y), tolerance)) return false;
+            const QPoint global = on ? on->mapToGlobal(QPoint(x, y)) : At(x, y);
+            if (!Near(OnScreen(global), ColourOf(frame, x, y), tolerance)) return false;
         }
         return true;
     }
@@ -158,6 +213,57 @@ protected:
             }
         }
         return red;
+    }
+
+    // A source that pushes frames made by `make` (frame n is NumberedFrame(n)'s picture).
+    void StreamFrames(const std::function<Frame(int)>& make) {
+        sources.pushes = true;
+        Send(WM_CAP_DRIVER_DISCONNECT, 0);
+        timers.Advance(kSourceLingerMs + 10);  // the source that does not tell goes
+        Send(WM_CAP_DRIVER_CONNECT, 0);
+        int n = 0;
+        sources.picture = [&](int, std::int64_t) { return make(n); };
+        const auto push = [&] { std::thread([&] { sources.Push(); }).join(); };
+        ASSERT_TRUE(WaitUntil([&] { return count.paints > 0; })) << "the window was never exposed";
+        push();
+        Tick();  // the window finds the source's first frame, and that the source tells of frames
+        ASSERT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(0)); }));
+        EXPECT_TRUE(window->Streaming());
+        const int paints_before = count.paints;
+        // No tick of the window comes between a frame and the screen.
+        for (n = 1; n <= 7; ++n) {
+            timers.Advance(40);
+            push();
+            EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(n)); }))
+                << "frame " << n << " not on the screen; at the middle: " << std::hex << OnScreen(At(130, 100));
+        }
+        EXPECT_EQ(count.paints, paints_before) << "frames went through paint passes";
+
+        // A second frame in the same tick waits: the window puts it when it next looks in.
+        n = 8;
+        push();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QApplication::processEvents();
+        EXPECT_TRUE(Shows(NumberedFrame(7))) << "a second frame in one tick was put";
+        timers.Advance(kStreamedWatchMs);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(8)); })) << "the frame passed over never showed";
+
+        // Lost: the mark goes over the last frame, painted by the window.
+        sources.live = false;
+        timers.Advance(kStreamedWatchMs);
+        EXPECT_TRUE(WaitUntil([&] { return RedPixelsAtTop() > 20; })) << "no mark; red pixels: " << RedPixelsAtTop();
+        EXPECT_FALSE(window->Streaming());
+        // Back: the mark goes, and frames come straight from the source again.
+        sources.live = true;
+        n = 9;
+        push();
+        timers.Advance(kStreamedWatchMs);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(9)) && RedPixelsAtTop() == 0; }));
+        EXPECT_TRUE(window->Streaming());
+        n = 10;
+        timers.Advance(40);
+        push();
+        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(10)); }));
     }
 
     VirtualTimerHost timers;
@@ -226,53 +332,55 @@ TEST_F(X11Preview, ALostSourceShowsTheMarkOverItsLastFrame) {
 // frame goes onto the screen from that thread, the first of each 30 ms tick, and the window's
 // own timer only looks in now and then. Here the source's thread is one the test starts.
 TEST_F(X11Preview, FramesOfASourceThatTellsOfThemGoOnTheScreenAsTheyCome) {
-    sources.pushes = true;
-    Send(WM_CAP_DRIVER_DISCONNECT, 0);
-    timers.Advance(kSourceLingerMs + 10);  // the source that does not tell goes
-    Send(WM_CAP_DRIVER_CONNECT, 0);
-    int n = 0;
-    sources.picture = [&](int, std::int64_t) { return NumberedFrame(n); };
-    const auto push = [&] { std::thread([&] { sources.Push(); }).join(); };
-    ASSERT_TRUE(WaitUntil([&] { return count.paints > 0; })) << "the window was never exposed";
-    push();
-    Tick();  // the window finds the source's first frame, and that the source tells of frames
-    ASSERT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(0)); }));
-    EXPECT_TRUE(window->Streaming());
-    const int paints_before = count.paints;
-    // No tick of the window comes between a frame and the screen.
-    for (n = 1; n <= 7; ++n) {
-        timers.Advance(40);
-        push();
-        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(n)); }))
-            << "frame " << n << " not on the screen; at the middle: " << std::hex << OnScreen(At(130, 100));
+    StreamFrames([](int n) { return NumberedFrame(n); });
+}
+
+// A pipeline's frames lie in memory files (see MappableFramePool): the server reads them where
+// they lie, and the output holds each until the server has, so that its buffer is not written
+// again meanwhile. On a server that shares no memory they go through the connection, held by
+// nobody.
+TEST_F(X11Preview, FramesInMemoryFilesAreReadWhereTheyLie) {
+    std::vector<std::weak_ptr<const void>> files;
+    StreamFrames([&](int n) {
+        Frame frame = InAFile(NumberedFrame(n));
+        files.resize(std::max<std::size_t>(files.size(), static_cast<std::size_t>(n) + 1));
+        files[static_cast<std::size_t>(n)] = frame.keeper;
+        return frame;
+    });
+    // Frames 1 to 7 and 10 were put from the source's thread; 5 is neither the newest put nor the
+    // source's newest.
+    ASSERT_GT(files.size(), 5U);
+    EXPECT_EQ(!files[5].expired(), server_shares_memory)
+        << (server_shares_memory ? "a frame put in place was not held, or not put in place"
+                                 : "a frame was held where the server shares no memory");
+}
+
+TEST_F(X11Preview, AnOutputHoldsAFramePutInPlaceUntilTheServerHasReadIt) {
+    QWidget target;
+    target.setGeometry(500, 40, 320, 240);
+    X11PreviewOutput::MakeNative(target);
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    const auto output = X11PreviewOutput::OnOwnConnectionFor(target);
+    ASSERT_NE(output, nullptr);
+    const QRect area(0, 0, 265, 201);
+    std::weak_ptr<const Frame> first;
+    {
+        const auto frame = std::make_shared<const Frame>(InAFile(NumberedFrame(0)));
+        first = frame;
+        ASSERT_EQ(output->ShowInPlace(frame, area), server_shares_memory);
     }
-    EXPECT_EQ(count.paints, paints_before) << "frames went through paint passes";
-
-    // A second frame in the same tick waits: the window puts it when it next looks in.
-    n = 8;
-    push();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    QApplication::processEvents();
-    EXPECT_TRUE(Shows(NumberedFrame(7))) << "a second frame in one tick was put";
-    timers.Advance(kStreamedWatchMs);
-    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(8)); })) << "the frame passed over never showed";
-
-    // Lost: the mark goes over the last frame, painted by the window.
-    sources.live = false;
-    timers.Advance(kStreamedWatchMs);
-    EXPECT_TRUE(WaitUntil([&] { return RedPixelsAtTop() > 20; })) << "no mark; red pixels: " << RedPixelsAtTop();
-    EXPECT_FALSE(window->Streaming());
-    // Back: the mark goes, and frames come straight from the source again.
-    sources.live = true;
-    n = 9;
-    push();
-    timers.Advance(kStreamedWatchMs);
-    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(9)) && RedPixelsAtTop() == 0; }));
-    EXPECT_TRUE(window->Streaming());
-    n = 10;
-    timers.Advance(40);
-    push();
-    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(10)); }));
+    if (!server_shares_memory) return;
+    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(0), 0, &target); }))
+        << "at the middle: " << std::hex << OnScreen(target.mapToGlobal(QPoint(130, 100)));
+    EXPECT_FALSE(first.expired()) << "let go with no word from the server that it was read";
+    // Later puts take the server's answers in: the first frame goes back once it is known read,
+    // and is not kept for ever.
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_TRUE(output->ShowInPlace(std::make_shared<const Frame>(InAFile(NumberedFrame(n))), area));
+    }
+    EXPECT_TRUE(first.expired()) << "a frame read long ago is still held";
+    EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(7), 0, &target); }));
 }
 
 using X11PreviewOtherDepth = Preview;
@@ -300,6 +408,7 @@ int main(int argc, char** argv) {
             depth = std::atoi(argv[i] + 8);
         } else if (std::strcmp(argv[i], "--no-shm") == 0) {
             shared_memory = false;
+            server_shares_memory = false;
         } else {
             rest.push_back(argv[i]);
         }

@@ -7,12 +7,14 @@
 #include <gst/gst.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -77,6 +79,29 @@ private:
     int port_ = 0;
 };
 
+// The frame's pixels as another process sees them: the frame's memory file mapped afresh, read
+// at the frame's offset. Empty when the frame lies in no such file.
+std::vector<std::uint8_t> PixelsThroughTheFile(const Frame& frame) {
+    if (frame.mappable == nullptr) return {};
+    const std::size_t bytes = frame.stride * static_cast<std::size_t>(frame.height);
+    EXPECT_LE(frame.mappable_offset + bytes, frame.mappable->bytes);
+    const int fd = dup(frame.mappable->fd);
+    void* mapped = mmap(nullptr, frame.mappable->bytes, PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (mapped == MAP_FAILED) return {};
+    const auto* at = static_cast<const std::uint8_t*>(mapped) + frame.mappable_offset;
+    std::vector<std::uint8_t> pixels(at, at + bytes);
+    munmap(mapped, frame.mappable->bytes);
+    return pixels;
+}
+
+void ExpectSameThroughTheFile(const Frame& frame) {
+    ASSERT_NE(frame.mappable, nullptr) << "the frame lies in no memory file the display server could map";
+    const std::vector<std::uint8_t> seen = PixelsThroughTheFile(frame);
+    ASSERT_EQ(seen.size(), frame.stride * static_cast<std::size_t>(frame.height));
+    EXPECT_EQ(std::memcmp(seen.data(), frame.Pixels(), seen.size()), 0) << "the file holds other pixels than the frame";
+}
+
 class GstSourceTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureGstInitialized(); }
@@ -109,6 +134,7 @@ TEST_F(GstSourceTest, TestPatternDeliversFramesOfTheAskedSize) {
         EXPECT_EQ(frame->height, height);
         ASSERT_TRUE(frame->Whole());
         EXPECT_NE(frame->borrowed, nullptr) << "a frame in plain memory reaches the window without a copy";
+        ExpectSameThroughTheFile(*frame);
         // The second colour bar is yellow: red and green high, blue low, in B,G,R,x order.
         const std::uint8_t* yellow = frame->At(width / 7 + width / 14, 0);
         EXPECT_LT(yellow[0], 40);
@@ -193,6 +219,8 @@ TEST_F(GstSourceTest, FileLoopsAtItsOwnPace) {
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_GE(elapsed, 1000ms) << "40 frames at 30 per second take over a second when synced";
     EXPECT_EQ(source->Latest()->width, 320);
+    // Decoded, then converted straight into memory the display server can map.
+    ExpectSameThroughTheFile(*source->Latest());
     EXPECT_TRUE(source->Status().live);
     source->Stop();
     std::filesystem::remove_all(dir);
