@@ -36,6 +36,16 @@ GstMemory* NewFileMemory(GstAllocator* files, guint bytes) {
         close(fd);
         return nullptr;
     }
+    // Mapped for reading and writing at once, and kept so. Mapped first for writing alone (as
+    // the converter does), the mapping would be changed with mprotect each time the frame
+    // went from being written to being read and back: twice a frame, each a flush of every
+    // core's address cache.
+    GstMapInfo mapped;
+    if (!gst_memory_map(memory, &mapped, GST_MAP_READWRITE)) {
+        gst_memory_unref(memory);
+        return nullptr;
+    }
+    gst_memory_unmap(memory, &mapped);
     gst_mini_object_set_qdata(GST_MINI_OBJECT_CAST(memory), MappableQuark(),
                               new MappableMemory{fd, bytes, static_cast<std::uint64_t>(file.st_ino)}, &DeleteMappable);
     return memory;
