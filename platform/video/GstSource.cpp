@@ -123,8 +123,8 @@ struct MappedBuffer {
 // Device and hardware buffers are few and must go back soon (a camera stalls without them);
 // buffers in plain memory, and in memory files of the program's own, are the pipeline's to
 // allocate afresh.
-bool MustCopy(GstBuffer* buffer, PipelineSpec::Input input) {
-    if (MappableMemoryOf(buffer) != nullptr) return false;
+bool MustCopy(GstBuffer* buffer, const MappableMemory* file, PipelineSpec::Input input) {
+    if (file != nullptr) return false;
     if (input == PipelineSpec::Input::Camera) return true;
     for (guint i = 0; i < gst_buffer_n_memory(buffer); ++i) {
         if (!gst_memory_is_type(gst_buffer_peek_memory(buffer, i), GST_ALLOCATOR_SYSMEM)) return true;
@@ -149,11 +149,12 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample, PipelineSpec::Input in
     frame->height = GST_VIDEO_FRAME_HEIGHT(&held->mapped);
     frame->stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&held->mapped, 0));
     const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&held->mapped, 0));
-    if (MustCopy(buffer, input)) {
+    const MappableMemory* file = MappableMemoryOf(buffer);
+    if (MustCopy(buffer, file, input)) {
         frame->bgrx.assign(data, data + frame->stride * static_cast<std::size_t>(frame->height));
     } else {
         frame->borrowed = data;
-        if (const MappableMemory* file = MappableMemoryOf(buffer)) {
+        if (file != nullptr) {
             // The mapping starts at the memory's offset in the file.
             const auto* mapped = static_cast<const std::uint8_t*>(held->mapped.map[0].data);
             frame->mappable = file;

@@ -10,7 +10,11 @@ namespace platform {
 namespace {
 
 // What marks a memory as one of ours, and says which file it is.
-GQuark MappableQuark() { return g_quark_from_static_string("changecam-mappable-memory"); }
+// Looked up once: it is asked for every frame, and each lookup takes GLib's quark lock.
+GQuark MappableQuark() {
+    static const GQuark quark = g_quark_from_static_string("changecam-mappable-memory");
+    return quark;
+}
 
 struct FramePool {
     GstBufferPool parent;
