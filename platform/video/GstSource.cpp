@@ -97,11 +97,40 @@ struct GstSource::Shared {
 
 namespace {
 
+// The sink's caps of the frame before and what they say: the caps stay the same from frame to
+// frame, and reading them afresh parses their text each time. The reference held keeps the
+// pointer from being given to other caps.
+class CapsMemo {
+public:
+    CapsMemo() = default;
+    CapsMemo(const CapsMemo&) = delete;
+    CapsMemo& operator=(const CapsMemo&) = delete;
+    ~CapsMemo() {
+        if (caps_ != nullptr) gst_caps_unref(caps_);
+    }
+
+    // What the caps say; null when they describe no video.
+    const GstVideoInfo* Read(GstCaps* caps) {
+        if (caps != caps_) {
+            if (!gst_video_info_from_caps(&info_, caps)) return nullptr;
+            gst_caps_replace(&caps_, caps);
+        }
+        return &info_;
+    }
+
+private:
+    GstCaps* caps_ = nullptr;
+    GstVideoInfo info_{};
+};
+
 // What one pipeline's callbacks carry: freed by GStreamer when the pipeline goes.
 struct Ticket {
     std::shared_ptr<GstSource::Shared> shared;
     std::uint64_t generation;
     bool loop;
+    // Only the sink's streaming thread touches it: both of its callbacks run there, one at a
+    // time, under the sink pad's stream lock.
+    CapsMemo caps{};
 };
 
 void FreeTicket(gpointer data) { delete static_cast<Ticket*>(data); }
@@ -111,7 +140,7 @@ void FreeTicket(gpointer data) { delete static_cast<Ticket*>(data); }
 struct MappedBuffer {
     GstVideoFrame mapped{};
     bool ok = false;
-    MappedBuffer(GstVideoInfo* info, GstBuffer* buffer)
+    MappedBuffer(const GstVideoInfo* info, GstBuffer* buffer)
         : ok(gst_video_frame_map(&mapped, info, buffer, GST_MAP_READ) != 0) {}
     MappedBuffer(const MappedBuffer&) = delete;
     MappedBuffer& operator=(const MappedBuffer&) = delete;
@@ -134,15 +163,13 @@ bool MustCopy(GstBuffer* buffer, const MappableMemory* file, PipelineSpec::Input
 
 // The sample as a frame; null when unreadable. The frame borrows the buffer unless it must be
 // copied.
-std::shared_ptr<Frame> FrameFromSample(GstSample* sample, PipelineSpec::Input input) {
-    GstVideoInfo info;
+std::shared_ptr<Frame> FrameFromSample(GstSample* sample, PipelineSpec::Input input, CapsMemo& memo) {
     GstCaps* caps = gst_sample_get_caps(sample);
     GstBuffer* buffer = gst_sample_get_buffer(sample);
-    if (caps == nullptr || buffer == nullptr || !gst_video_info_from_caps(&info, caps) ||
-        GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx) {
-        return nullptr;
-    }
-    auto held = std::make_shared<MappedBuffer>(&info, buffer);
+    if (caps == nullptr || buffer == nullptr) return nullptr;
+    const GstVideoInfo* info = memo.Read(caps);
+    if (info == nullptr || GST_VIDEO_INFO_FORMAT(info) != GST_VIDEO_FORMAT_BGRx) return nullptr;
+    auto held = std::make_shared<MappedBuffer>(info, buffer);
     if (!held->ok) return nullptr;
     auto frame = std::make_shared<Frame>();
     frame->width = GST_VIDEO_FRAME_WIDTH(&held->mapped);
@@ -165,8 +192,8 @@ std::shared_ptr<Frame> FrameFromSample(GstSample* sample, PipelineSpec::Input in
     return frame;
 }
 
-void PublishSample(GstSample* sample, const Ticket& ticket) {
-    const std::shared_ptr<Frame> frame = FrameFromSample(sample, ticket.shared->input);
+void PublishSample(GstSample* sample, Ticket& ticket) {
+    const std::shared_ptr<Frame> frame = FrameFromSample(sample, ticket.shared->input, ticket.caps);
     const GstBuffer* buffer = gst_sample_get_buffer(sample);
     if (frame) {
         ticket.shared->Publish(ticket.generation, frame, frame->borrowed != nullptr ? buffer : nullptr,
@@ -177,14 +204,14 @@ void PublishSample(GstSample* sample, const Ticket& ticket) {
 
 GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data) {
     GstSample* sample = gst_app_sink_pull_sample(sink);
-    if (sample != nullptr) PublishSample(sample, *static_cast<const Ticket*>(data));
+    if (sample != nullptr) PublishSample(sample, *static_cast<Ticket*>(data));
     return GST_FLOW_OK;
 }
 
 // A file's first picture, shown as soon as it is decoded rather than when the clock reaches it.
 GstFlowReturn OnNewPreroll(GstAppSink* sink, gpointer data) {
     GstSample* sample = gst_app_sink_pull_preroll(sink);
-    if (sample != nullptr) PublishSample(sample, *static_cast<const Ticket*>(data));
+    if (sample != nullptr) PublishSample(sample, *static_cast<Ticket*>(data));
     return GST_FLOW_OK;
 }
 
