@@ -85,9 +85,7 @@ std::vector<std::uint8_t> PixelsThroughTheFile(const Frame& frame) {
     if (frame.mappable == nullptr) return {};
     const std::size_t bytes = frame.stride * static_cast<std::size_t>(frame.height);
     EXPECT_LE(frame.mappable_offset + bytes, frame.mappable->bytes);
-    const int fd = dup(frame.mappable->fd);
-    void* mapped = mmap(nullptr, frame.mappable->bytes, PROT_READ, MAP_SHARED, fd, 0);
-    close(fd);
+    void* mapped = mmap(nullptr, frame.mappable->bytes, PROT_READ, MAP_SHARED, frame.mappable->fd, 0);
     if (mapped == MAP_FAILED) return {};
     const auto* at = static_cast<const std::uint8_t*>(mapped) + frame.mappable_offset;
     std::vector<std::uint8_t> pixels(at, at + bytes);
