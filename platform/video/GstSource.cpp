@@ -226,7 +226,9 @@ void OnBusError(const Ticket& ticket, GstMessage* message) {
                 LoginRefused(shared.input, error) ? Retry::Patiently : Retry::Soon);
 }
 
-// Runs on whichever thread posts; it only records, the worker and the caller act.
+// Runs on whichever thread posts; it only records, the worker and the caller act. A sync
+// handler that answers GST_BUS_DROP owns the message and must unref it: a message holds a
+// reference to the element that posted it, and the pipeline posts its own state changes.
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
     const auto* ticket = static_cast<const Ticket*>(data);
     switch (GST_MESSAGE_TYPE(message)) {
@@ -240,6 +242,7 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
             break;
         default: break;
     }
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
