@@ -1,6 +1,8 @@
 // A snapshot that cannot be written (a read-only folder, a full disk, a lost camera): the
 // panel's status line says why, the view says its picture is of an old frame, no box comes at
 // each tick, the old file stays whole, and all of it goes once a snapshot is written again.
+#include <QImage>
+#include <QWidget>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,15 @@ protected:
         EXPECT_EQ(form->Image1->Note(), note);
         EXPECT_EQ(form->Image2->Note(), note);
     }
+    // Red pixels on the view's top rows: the note, since a mask is black and white.
+    static int RedAtTheTop(TImage* view) {
+        const QImage shown = view->Widget()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < shown.width(); ++x) red += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 80;
+        }
+        return red;
+    }
     std::vector<std::uint8_t> Mask(TImage* view) {
         const TBitmap& mask = view->Picture().Bitmap();
         return {mask.ScanLine(120), mask.ScanLine(120) + mask.ScanLineBytes()};
@@ -114,6 +125,7 @@ TEST_F(SnapshotFailure, IsSaidAtEachTickWithoutABoxAndGoesOnceASnapshotIsWritten
         }
         Advance(1000);
         ExpectAllSaid(row.why1, row.why2);
+        EXPECT_GT(RedAtTheTop(form->Image1), 20) << "the view does not show its note";
         const std::vector<std::uint8_t> frozen = Mask(form->Image1);
         Advance(1000);
         ExpectAllSaid(row.why1, row.why2);
@@ -126,6 +138,7 @@ TEST_F(SnapshotFailure, IsSaidAtEachTickWithoutABoxAndGoesOnceASnapshotIsWritten
         refusal.clear();
         Advance(1000);
         ExpectAllSaid("", "");
+        EXPECT_EQ(RedAtTheTop(form->Image1), 0);
         EXPECT_NE(ReadAll("place1.bmp"), file1);
         EXPECT_NE(Mask(form->Image1), frozen);
     }

@@ -110,8 +110,14 @@ TEST_F(PreviewPaint, TheMarkGoesWithThePreviewThatShowedIt) {
 }
 
 // A snapshot that cannot be written is said on a status line at the foot of what the panel
-// shows, over the live picture, until a snapshot is written again.
+// shows, over the live picture, until a snapshot is written again; at once, not only when
+// the next frame comes (here none comes: the source makes one only when pushed).
 TEST_F(PreviewPaint, AnUnwrittenSnapshotIsSaidOnTheStatusLine) {
+    Send(WM_CAP_DRIVER_DISCONNECT, 0);
+    Run(kSourceLingerMs + 100);  // the source it had is let go
+    sources.pushes = true;
+    Send(WM_CAP_DRIVER_CONNECT, 0);
+    sources.Push();
     std::error_code refusal = std::make_error_code(std::errc::no_space_on_device);
     capture.UseSnapshotWriter([&](const std::string&, const std::vector<std::uint8_t>&) { return refusal; });
     const auto snapshot = [&] {
