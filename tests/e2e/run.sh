@@ -8,11 +8,14 @@
 #   run.sh missing-snapshot PROGRAM  camera 2's snapshot file vanishes after the capture: one
 #                                    error box a tick, two seconds after the last one closed,
 #                                    the window still answers, leave
+#   run.sh refused PROGRAM           a FIFO and a folder as camera 1's video file and a udp://
+#                                    URL as camera 2's network camera: each refused with the
+#                                    dialog left open; capture, leave
 #
 # CHANGECAM_E2E_SCREENSHOTS=<folder> keeps setup.png and detecting.png of the typical run there.
 set -euo pipefail
 
-mode=${1:?mode: typical, sources or missing-snapshot}
+mode=${1:?mode: typical, sources, missing-snapshot or refused}
 program=$(realpath "${2:?path of the changecam program}")
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -296,8 +299,61 @@ sources() {
     leave
 }
 
+# still_open TITLE_REGEX WHAT: a second after OK the dialog is still there: it refused WHAT.
+still_open() {
+    sleep 1
+    [ -n "$(find_window "$1")" ] || fail "the source dialog took $2"
+    [ -z "$(find_window '^changecam$')" ] || fail "an error box opened over the dialog"
+}
+
+refused() {
+    mkfifo "$workdir/pipe" || fail "could not make a FIFO"
+    start_program "$program"
+
+    # A FIFO, then a folder, as camera 1's video file: each refused, the dialog stays open.
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    local title='^Video source - My Capture Window$'
+    fill_file_source "$title" "$workdir/pipe"
+    press "$FILLED_DIALOG" Return
+    still_open "$title" "a FIFO as a video file"
+    shot "$shots/fifo-refused.png"
+    press "$FILLED_DIALOG" ctrl+a
+    xdo type --delay 20 "$workdir"
+    press "$FILLED_DIALOG" Return
+    still_open "$title" "a folder as a video file"
+    press "$FILLED_DIALOG" Escape
+    wait_no_window "$title" 10
+    note "a FIFO and a folder refused as video files; the dialog stayed open until Escape"
+
+    # A udp:// URL as camera 2's network camera ("n" picks it; the URL field comes next).
+    # shellcheck disable=SC2086
+    click $BUTTON4
+    title='^Video source - My Capture Window2$'
+    local dialog
+    dialog=$(wait_window "$title" 15)
+    sleep 0.5
+    press "$dialog" n Tab ctrl+a
+    xdo type --delay 20 "udp://127.0.0.1:5000"
+    press "$dialog" Return
+    still_open "$title" "a udp:// URL as a network camera"
+    press "$dialog" Escape
+    wait_no_window "$title" 10
+    note "a udp:// URL refused as a network camera"
+
+    # Both cameras kept the test scene: the snapshots are written, and the program leaves, with
+    # no worker left waiting on the FIFO.
+    # shellcheck disable=SC2086
+    click $BUTTON2
+    wait_files 10 place1.bmp place2.bmp
+    check_bmp place1.bmp
+    check_bmp place2.bmp
+    leave
+}
+
 case $mode in
     typical) typical ;;
+    refused) refused ;;
     sources) sources ;;
     missing-snapshot) missing_snapshot ;;
     *) fail "unknown mode $mode" ;;
