@@ -148,13 +148,18 @@ bool CaptureWindow::Grab() {
 
 bool CaptureWindow::Save(const char* file_name) {
     const std::string why = SaveFrameBuffer(file_name);
-    save_problem_ = why.empty() ? std::string() : "Snapshot not saved: " + why;
+    const std::string problem = why.empty() ? std::string() : "Snapshot not saved: " + why;
+    if (problem != save_problem_) {
+        save_problem_ = problem;
+        // The status line is cut to the panel's width; the whole of it stays a pointer away.
+        setToolTip(QString::fromStdString(save_problem_));
+    }
     return why.empty();
 }
 
 std::string CaptureWindow::SaveFrameBuffer(const char* file_name) {
     if (!file_name) return "no file name";
-    if (!frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return "no new frame from the camera";
+    if (!frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return "no new frame";
     const Frame& f = *frame_buffer_;
     const std::vector<std::uint8_t> bytes =
         f.Whole() ? EncodeBmp24FromBgrx(f.width, f.height, f.Pixels(), f.stride) : std::vector<std::uint8_t>();

@@ -107,8 +107,8 @@ TEST_F(SnapshotFailure, IsSaidAtEachTickWithoutABoxAndGoesOnceASnapshotIsWritten
          "Snapshot not saved: place2.bmp: No space left on device"},
         {__LINE__, "folder without write permission", std::errc::permission_denied, false,
          "Snapshot not saved: place1.bmp: Permission denied", "Snapshot not saved: place2.bmp: Permission denied"},
-        {__LINE__, "lost camera", std::errc{}, true, "Snapshot not saved: no new frame from the camera",
-         "Snapshot not saved: no new frame from the camera"},
+        {__LINE__, "lost camera", std::errc{}, true, "Snapshot not saved: no new frame",
+         "Snapshot not saved: no new frame"},
     };
     Detecting();
     ASSERT_TRUE(boxes.shown().empty()) << boxes.texts()[0];
