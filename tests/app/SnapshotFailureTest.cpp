@@ -17,27 +17,13 @@
 namespace {
 
 using namespace platform;
-using testing_support::StillPicture;
+using testing_support::MovingBlock;
 
 constexpr const char* kOldFrame = "Old frame: no new snapshot";
 
 std::string ReadAll(const char* file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Each camera's still scene with a white block that moves right by 10 pixels a second, so
-// that a mask made from a fresh frame differs from one made from an old one.
-Frame MovingBlock(int scene, std::int64_t now_ms) {
-    Frame f = StillPicture(scene);
-    const int left = static_cast<int>(now_ms / 100) % 200;
-    for (int y = 100; y < 140; ++y) {
-        for (int x = left; x < left + 40; ++x) {
-            std::uint8_t* p = f.MutableAt(x, y);
-            p[0] = p[1] = p[2] = 255;
-        }
-    }
-    return f;
 }
 
 class SnapshotFailure : public AppFixture {
