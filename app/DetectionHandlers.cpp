@@ -27,6 +27,10 @@ void ShowStretched(TImage& view) {
     view.SetAutoSize(false);
     view.SetStretch(true);
 }
+
+// A picture made from a snapshot file that could not be written afresh is of an earlier frame:
+// the view says so, and says nothing once the snapshots are new again.
+void SayWhetherOld(TImage& view, bool fresh) { view.SetNote(fresh ? "" : "Old frame: no new snapshot"); }
 }  // namespace
 
 void TForm1::Button2Click(TObject*) {
@@ -35,12 +39,12 @@ void TForm1::Button2Click(TObject*) {
     const capture::Channel two = ChannelOf(*this, 2);
 
     Timer1->SetEnabled(false);
-    capture::TakeSnapshot(one, one.background, windows);
+    const bool one_fresh = capture::TakeSnapshot(one, one.background, windows);
     one.background.SetPixelFormat(TPixelFormat::pf24bit);
     ShowStretched(one.view);
     changecam::ConvertToGray(one.background);
 
-    capture::TakeSnapshot(two, two.background, windows);
+    const bool two_fresh = capture::TakeSnapshot(two, two.background, windows);
     // Camera 2's background is made gray like camera 1's, so that both compare gray with gray;
     // its colours go to the planes first, for the second view.
     two.background.SetPixelFormat(TPixelFormat::pf24bit);
@@ -48,9 +52,11 @@ void TForm1::Button2Click(TObject*) {
     AllocatePlanesOrQuit(services().boxes, *plane_allocator_);
     changecam::FillPlanes(two.background, RedPlane, GreenPlane, BluePlane);
     changecam::PaintPlanes(two.view.Canvas(), two.background, RedPlane, GreenPlane, BluePlane);
+    SayWhetherOld(two.view, two_fresh);
     changecam::ConvertToGray(two.background);
 
     one.view.AssignPicture(one.background);
+    SayWhetherOld(one.view, one_fresh);
     Button3->SetEnabled(true);
 }
 
@@ -58,11 +64,12 @@ void TForm1::Button3Click(TObject*) { Timer1->SetEnabled(true); }
 
 void TForm1::DetectChannel(int number) {
     const capture::Channel channel = ChannelOf(*this, number);
-    capture::TakeSnapshot(channel, channel.frame, services().windows);
+    const bool fresh = capture::TakeSnapshot(channel, channel.frame, services().windows);
     channel.frame.SetPixelFormat(TPixelFormat::pf24bit);
     ShowStretched(channel.view);
     changecam::BuildChangeMask(channel.background, channel.frame, channel.threshold.Position());
     channel.view.AssignPicture(channel.frame);
+    SayWhetherOld(channel.view, fresh);
 }
 
 void TForm1::Timer1Timer(TObject*) {

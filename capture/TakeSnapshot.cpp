@@ -6,15 +6,18 @@ namespace capture {
 
 using namespace platform;
 
-void TakeSnapshot(const Channel& channel, TBitmap& bitmap, WindowRegistry& windows) {
+bool TakeSnapshot(const Channel& channel, TBitmap& bitmap, WindowRegistry& windows) {
     if (windows.IsWindow(channel.capture_window)) {
         windows.SendMessageA(channel.capture_window, WM_CAP_GRAB_FRAME_NOSTOP, 0, 0);
     }
+    bool written = false;
     if (windows.IsWindow(channel.capture_window)) {
-        windows.SendMessageA(channel.capture_window, WM_CAP_FILE_SAVEDIBA, 0,
-                             reinterpret_cast<LPARAM>(channel.snapshot_file));
+        // The save's answer is the one that counts: a failed grab leaves it nothing to save.
+        written = windows.SendMessageA(channel.capture_window, WM_CAP_FILE_SAVEDIBA, 0,
+                                       reinterpret_cast<LPARAM>(channel.snapshot_file)) != 0;
     }
     bitmap.LoadFromFile(channel.snapshot_file);
+    return written;
 }
 
 }  // namespace capture

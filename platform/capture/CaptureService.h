@@ -7,8 +7,10 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/capture/CaptureMessages.h"
@@ -20,6 +22,7 @@
 #include "platform/capture/X11PreviewOutput.h"
 #include "platform/core/TimerHost.h"
 #include "platform/core/WindowRegistry.h"
+#include "platform/graphics/AtomicFile.h"
 
 namespace platform {
 
@@ -59,6 +62,16 @@ public:
     SourceProvider& Sources() { return sources_; }
     VideoSourceDialog& Dialog() { return dialog_; }
 
+    // How a capture window's snapshot file gets its bytes: replaced atomically, unless a test
+    // hands in a writer that fails as a read-only folder or a full disk would. No error on
+    // success.
+    using SnapshotWriter = std::function<std::error_code(const std::string& file_name,
+                                                         const std::vector<std::uint8_t>& bytes)>;
+    void UseSnapshotWriter(SnapshotWriter writer) { write_snapshot_ = std::move(writer); }
+    std::error_code WriteSnapshot(const std::string& file_name, const std::vector<std::uint8_t>& bytes) {
+        return write_snapshot_(file_name, bytes);
+    }
+
     // Called by a capture window as it comes and as it goes.
     void Track(CaptureWindow& window) { live_[window.Handle()] = &window; }
     void Forget(WindowHandle handle) { live_.erase(handle); }
@@ -72,6 +85,9 @@ private:
     PreviewClock previews_;
     std::map<int, SourceChoice> chosen_;
     std::map<WindowHandle, QPointer<CaptureWindow>> live_;
+    SnapshotWriter write_snapshot_ = [](const std::string& file_name, const std::vector<std::uint8_t>& bytes) {
+        return ReplaceFileAtomically(file_name, bytes.data(), bytes.size());
+    };
 };
 
 }  // namespace platform

@@ -147,9 +147,27 @@ bool CaptureWindow::Grab() {
 }
 
 bool CaptureWindow::Save(const char* file_name) {
-    if (!file_name || !frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return false;
+    const std::string why = SaveFrameBuffer(file_name);
+    const std::string problem = why.empty() ? std::string() : "Snapshot not saved: " + why;
+    if (problem != save_problem_) {
+        save_problem_ = problem;
+        // The status line is cut to the panel's width; the whole of it stays a pointer away.
+        setToolTip(QString::fromStdString(save_problem_));
+    }
+    return why.empty();
+}
+
+std::string CaptureWindow::SaveFrameBuffer(const char* file_name) {
+    if (!file_name) return "no file name";
+    if (!frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return "no new frame";
     const Frame& f = *frame_buffer_;
-    return f.Whole() && WriteBmp24FileFromBgrx(file_name, f.width, f.height, f.Pixels(), f.stride);
+    const std::vector<std::uint8_t> bytes =
+        f.Whole() ? EncodeBmp24FromBgrx(f.width, f.height, f.Pixels(), f.stride) : std::vector<std::uint8_t>();
+    if (bytes.empty()) return "the frame cannot be written as a bitmap";
+    if (const std::error_code error = service_.WriteSnapshot(file_name, bytes)) {
+        return std::string(file_name) + ": " + error.message();
+    }
+    return {};
 }
 
 void CaptureWindow::SetPreview(bool on) {
@@ -194,7 +212,7 @@ QRect CaptureWindow::VisibleArea() const { return visibleRegion().boundingRect()
 
 bool CaptureWindow::StreamingPossible() {
     StreamedPreview* output = Output();
-    if (!output || !source_ || MarkShown()) return false;
+    if (!output || !source_ || MarkShown() || !shown_save_problem_.empty()) return false;
     // Asked once a source: one that makes frames only when asked answers the same every tick.
     if (listening_ == 0 && !listen_refused_) {
         listening_ = source_->Listen([streamed = output_](const std::shared_ptr<const Frame>& frame) { streamed->Offer(frame); });
@@ -211,7 +229,8 @@ void CaptureWindow::PreviewTick() {
     const bool new_frame = frame && (!shown_ || frame->sequence != shown_->sequence || frame.get() != shown_.get());
     // While lost the mark's seconds count up; repaint when they change.
     const bool mark_changed = status.live != shown_status_.live || status.problem != shown_status_.problem ||
-                              (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000);
+                              (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000) ||
+                              save_problem_ != shown_save_problem_;
     if (new_frame) {
         shown_image_ = QImage();
         shown_ = std::move(frame);
@@ -219,6 +238,7 @@ void CaptureWindow::PreviewTick() {
     }
     if (new_frame || mark_changed) {
         shown_status_ = std::move(status);
+        shown_save_problem_ = save_problem_;
         composed_ = QImage();
     }
     if (StreamingPossible()) {
@@ -260,7 +280,7 @@ bool CaptureWindow::MarkShown() const { return preview_on_ && Connected() && !sh
 
 const QImage& CaptureWindow::Picture() {
     const bool covers = !shown_image_.isNull() && shown_image_.width() >= width() && shown_image_.height() >= height();
-    if (covers && !MarkShown()) return shown_image_;
+    if (covers && !MarkShown() && shown_save_problem_.empty()) return shown_image_;
     const QSize composed_size = size().expandedTo(shown_image_.size());
     if (!composed_.isNull() && composed_.size() == composed_size) return composed_;
     composed_ = QImage(composed_size, QImage::Format_RGB32);
@@ -284,6 +304,18 @@ const QImage& CaptureWindow::Picture() {
             painter.drawText(visible.adjusted(0, line + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                              QString::fromStdString(shown_status_.problem));
         }
+    }
+    if (!shown_save_problem_.empty()) {
+        // The status line, on a band of its own at the foot of what the panel shows.
+        const QRect visible = VisibleArea();
+        painter.setFont(font());
+        const int line = painter.fontMetrics().height() + 4;
+        const QRect band(visible.left(), visible.bottom() + 1 - line, visible.width(), line);
+        painter.fillRect(band, Qt::black);
+        painter.setPen(Qt::red);
+        painter.drawText(band.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(QString::fromStdString(shown_save_problem_), Qt::ElideRight,
+                                                          band.width() - 12));
     }
     return composed_;
 }

@@ -43,6 +43,9 @@ public:
     bool Streaming() const;
     // The frame that a grab put in the frame buffer, if any.
     std::shared_ptr<const Frame> FrameBuffer() const { return frame_buffer_; }
+    // Why the last snapshot was not saved, as the window's status line says it; empty once one
+    // has been saved.
+    const std::string& SaveProblem() const { return save_problem_; }
     // The service has a fresh list of cameras: a window still waiting for it picks its source.
     void CamerasListed();
 
@@ -56,6 +59,8 @@ private:
     bool ShowSourceDialog();
     bool Grab();
     bool Save(const char* file_name);
+    // Why the frame buffer did not reach file_name, in words; empty when it did.
+    std::string SaveFrameBuffer(const char* file_name);
     void SetPreview(bool on);
     void SetPreviewRate(std::uint32_t ms);
     void Rearm();
@@ -95,6 +100,8 @@ private:
     // What the preview shows: the newest frame, or the last one frozen under a "no signal" mark.
     std::shared_ptr<const Frame> shown_;
     SourceStatus shown_status_;
+    std::string save_problem_;
+    std::string shown_save_problem_;  // the status line as last composed
     // The shown frame's pixels as a screen image (no copy; valid while shown_ holds them).
     QImage shown_image_;
     // shown_image_ with black around it and the mark over it; made when first needed.

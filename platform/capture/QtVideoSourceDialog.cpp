@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,6 +14,7 @@
 #include "platform/capture/UrlCredentialFields.h"
 #include "platform/video/DefaultChoice.h"
 #include "platform/video/RedactUrl.h"
+#include "platform/video/SourceRefusal.h"
 
 namespace platform {
 
@@ -62,8 +64,14 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     height->setRange(16, 4096);
     height->setValue(current.height);
 
+    // Why the last OK was refused; the dialog stays open so that the entry can be corrected.
+    auto* refusal = new QLabel(&dialog);
+    refusal->setObjectName(QStringLiteral("Refusal"));
+    refusal->setWordWrap(true);
+    refusal->setStyleSheet(QStringLiteral("color: #b00000"));
+    refusal->hide();
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto* form = new QFormLayout(&dialog);
@@ -74,6 +82,7 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     form->addRow(QStringLiteral("File:"), file_row);
     form->addRow(QStringLiteral("Width:"), width);
     form->addRow(QStringLiteral("Height:"), height);
+    form->addRow(refusal);
     form->addRow(buttons);
 
     // Start on the entry that matches the current source.
@@ -88,33 +97,53 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
         if (match) source->setCurrentIndex(i);
     }
 
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-
-    const auto entry = source->currentData().toList();
-    SourceChoice chosen;
-    switch (entry[0].toInt()) {
-        case kCamera:
-            chosen = cameras[static_cast<std::size_t>(entry[1].toInt())];
-            break;
-        case kUrl: {
-            chosen.location = network->Location();
-            if (network->Url()->text().trimmed().isEmpty()) return std::nullopt;
-            chosen.kind = SourceChoice::Kind::Url;
-            chosen.label = RedactLocation(chosen.location);
-            break;
+    // What the fields say; nothing for "keep the current source" (an empty URL or file).
+    const auto chosen_now = [&]() -> std::optional<SourceChoice> {
+        const auto entry = source->currentData().toList();
+        SourceChoice chosen;
+        switch (entry[0].toInt()) {
+            case kCamera:
+                chosen = cameras[static_cast<std::size_t>(entry[1].toInt())];
+                break;
+            case kUrl:
+                chosen.location = network->Location();
+                if (network->Url()->text().trimmed().isEmpty()) return std::nullopt;
+                chosen.kind = SourceChoice::Kind::Url;
+                chosen.label = RedactLocation(chosen.location);
+                break;
+            case kFile:
+                if (file->text().trimmed().isEmpty()) return std::nullopt;
+                chosen.kind = SourceChoice::Kind::File;
+                chosen.location = file->text().trimmed().toStdString();
+                chosen.label = chosen.location;
+                break;
+            default:
+                chosen = TestSceneChoice();
+                break;
         }
-        case kFile:
-            if (file->text().trimmed().isEmpty()) return std::nullopt;
-            chosen.kind = SourceChoice::Kind::File;
-            chosen.location = file->text().trimmed().toStdString();
-            chosen.label = chosen.location;
-            break;
-        default:
-            chosen = TestSceneChoice();
-            break;
-    }
-    chosen.width = width->value();
-    chosen.height = height->value();
+        chosen.width = width->value();
+        chosen.height = height->value();
+        return chosen;
+    };
+
+    std::optional<SourceChoice> chosen;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        chosen = chosen_now();
+        const std::string why = chosen ? SourceRefusal(*chosen) : std::string();
+        if (why.empty()) {
+            dialog.accept();
+            return;
+        }
+        refusal->setText(Q(why));
+        refusal->show();
+    });
+    // A refusal speaks of the entry as it was: once that changes, it goes.
+    const auto forget_refusal = [refusal] { refusal->hide(); };
+    QObject::connect(source, &QComboBox::currentIndexChanged, refusal, forget_refusal);
+    QObject::connect(network->Url(), &QLineEdit::textEdited, refusal, forget_refusal);
+    QObject::connect(file, &QLineEdit::textChanged, refusal, forget_refusal);
+
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return chosen;
 }
 

@@ -15,6 +15,9 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
         if (done < 0 && errno == EINTR) {
             continue;
         }
+        if (done == 0) {
+            errno = ENOSPC;  // a write that takes nothing and says nothing: the disk is full
+        }
         if (done <= 0) {
             return false;
         }
@@ -34,26 +37,34 @@ std::string TemporaryNameFor(const std::string& file_name) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& file_name, const std::uint8_t* data, std::size_t size) {
+std::error_code ReplaceFileAtomically(const std::string& file_name, const std::uint8_t* data, std::size_t size) {
+    const auto failed = [] { return std::error_code(errno, std::generic_category()); };
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         temporary = TemporaryNameFor(file_name);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return false;
+            return failed();
         }
     }
     if (fd < 0) {
-        return false;
+        return failed();
     }
-    const bool written = WriteAll(fd, data, size);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), file_name.c_str()) != 0) {
+    std::error_code error;
+    if (!WriteAll(fd, data, size)) {
+        error = failed();
+    }
+    if (::close(fd) != 0 && !error) {
+        error = failed();
+    }
+    if (!error && ::rename(temporary.c_str(), file_name.c_str()) != 0) {
+        error = failed();
+    }
+    if (error) {
         ::unlink(temporary.c_str());
-        return false;
     }
-    return true;
+    return error;
 }
 
 }  // namespace platform

@@ -64,7 +64,7 @@ std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::uint8_t*
 bool WriteBmp24File(const std::string& file_name, int width, int height, const std::uint8_t* bgr_top_row,
                     std::size_t stride_bytes) {
     const std::vector<std::uint8_t> file = EncodeBmp24(width, height, bgr_top_row, stride_bytes);
-    return !file.empty() && ReplaceFileAtomically(file_name, file.data(), file.size());
+    return !file.empty() && !ReplaceFileAtomically(file_name, file.data(), file.size());
 }
 
 std::vector<std::uint8_t> EncodeBmp24FromBgrx(int width, int height, const std::uint8_t* bgrx_top_row,
@@ -79,7 +79,7 @@ std::vector<std::uint8_t> EncodeBmp24FromBgrx(int width, int height, const std::
 bool WriteBmp24FileFromBgrx(const std::string& file_name, int width, int height, const std::uint8_t* bgrx_top_row,
                             std::size_t stride_bytes) {
     const std::vector<std::uint8_t> file = EncodeBmp24FromBgrx(width, height, bgrx_top_row, stride_bytes);
-    return !file.empty() && ReplaceFileAtomically(file_name, file.data(), file.size());
+    return !file.empty() && !ReplaceFileAtomically(file_name, file.data(), file.size());
 }
 
 std::vector<std::uint8_t> EncodeBmp24(const TBitmap& bitmap) {
@@ -98,7 +98,7 @@ std::vector<std::uint8_t> EncodeBmp24(const TBitmap& bitmap) {
 
 bool SaveToFile(const TBitmap& bitmap, const std::string& file_name) {
     const std::vector<std::uint8_t> file = EncodeBmp24(bitmap);
-    return !file.empty() && ReplaceFileAtomically(file_name, file.data(), file.size());
+    return !file.empty() && !ReplaceFileAtomically(file_name, file.data(), file.size());
 }
 
 }  // namespace platform

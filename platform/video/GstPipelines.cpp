@@ -9,6 +9,7 @@
 #include "platform/video/CameraModes.h"
 #include "platform/video/MappableFramePool.h"
 #include "platform/video/RedactUrl.h"
+#include "platform/video/SourceRefusal.h"
 
 namespace platform {
 namespace {
@@ -202,6 +203,12 @@ BuiltPipeline BuildTestPattern(const PipelineSpec& order) {
 
 BuiltPipeline BuildFile(const PipelineSpec& order) {
     Assembly a;
+    // Looked at again at every start: the file may have been swapped for a FIFO since it was
+    // chosen, and filesrc's open of a FIFO would wait for a writer for good.
+    if (const std::string refusal = FileRefusal(KindOfFile(order.location)); !refusal.empty()) {
+        a.Fail(refusal);
+        return a.Finish(nullptr);
+    }
     GstElement* src = a.Add("filesrc");
     GstElement* decoder = a.Add("decodebin3");
     GstElement* sink = nullptr;

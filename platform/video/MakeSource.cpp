@@ -5,6 +5,8 @@
 #include "platform/video/CameraPath.h"
 #include "platform/video/GstSource.h"
 #include "platform/video/RedactUrl.h"
+#include "platform/video/RefusedSource.h"
+#include "platform/video/SourceRefusal.h"
 #include "platform/video/TestScene.h"
 
 namespace platform {
@@ -21,6 +23,13 @@ std::unique_ptr<FrameSource> MakeSource(const SourceChoice& choice, int scene_in
     if (choice.kind == SourceChoice::Kind::TestScene) {
         return std::make_unique<TestScene>(scene_index, width, height, std::move(now_ms));
     }
+    std::string description = choice.label.empty() ? choice.location : choice.label;
+    description = RedactText(description, choice.location);
+    // However the choice was made, a FIFO, a device as a file or a udp:// URL never gets
+    // as far as GStreamer.
+    if (std::string refusal = SourceRefusal(choice); !refusal.empty()) {
+        return std::make_unique<RefusedSource>(std::move(description), std::move(refusal), std::move(now_ms));
+    }
     PipelineSpec order;
     order.width = width;
     order.height = height;
@@ -35,8 +44,6 @@ std::unique_ptr<FrameSource> MakeSource(const SourceChoice& choice, int scene_in
         case SourceChoice::Kind::File: order.input = PipelineSpec::Input::File; break;
         case SourceChoice::Kind::TestScene: break;
     }
-    std::string description = choice.label.empty() ? choice.location : choice.label;
-    description = RedactText(description, choice.location);
     return std::make_unique<GstSource>(std::move(order), std::move(description), std::move(now_ms),
                                        reaper);
 }

@@ -17,18 +17,30 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (owner_.picture_.Empty()) return;
-        if (cached_.isNull()) cached_ = ToQImage(owner_.picture_.Bitmap());
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        if (owner_.stretch_) {
-            painter.drawImage(rect(), cached_);
-        } else {
-            painter.drawImage(0, 0, cached_);
+        if (!owner_.picture_.Empty()) {
+            if (cached_.isNull()) cached_ = ToQImage(owner_.picture_.Bitmap());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            if (owner_.stretch_) {
+                painter.drawImage(rect(), cached_);
+            } else {
+                painter.drawImage(0, 0, cached_);
+            }
         }
+        if (!owner_.note_.empty()) PaintNote(painter);
     }
 
 private:
+    // On a band of its own, so that it reads on a white mask and on a black one alike.
+    void PaintNote(QPainter& painter) {
+        const QRect band(0, 0, width(), painter.fontMetrics().height() + 4);
+        painter.fillRect(band, Qt::black);
+        painter.setPen(Qt::red);
+        const QString note = QString::fromStdString(owner_.note_);
+        painter.drawText(band.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(note, Qt::ElideRight, band.width() - 8));
+    }
+
     TImage& owner_;
     QImage cached_;
 };
@@ -44,6 +56,12 @@ void TImage::SetAutoSize(bool on) {
 void TImage::SetStretch(bool on) {
     stretch_ = on;
     Changed();
+}
+
+void TImage::SetNote(std::string note) {
+    if (note == note_) return;
+    note_ = std::move(note);
+    static_cast<View*>(Widget())->update();
 }
 
 void TImage::AssignPicture(const TBitmap& bitmap) {

@@ -22,6 +22,11 @@ public:
     // The picture keeps a copy of its own.
     void AssignPicture(const TBitmap& bitmap);
 
+    // A short line shown over the top of the picture, such as that it is of an old frame; empty
+    // for none. It is no part of the picture.
+    const std::string& Note() const { return note_; }
+    void SetNote(std::string note);
+
     // Pixel writes on the picture. A view without a picture gets a new blank bitmap of its own
     // width and height to draw on.
     TCanvas& Canvas();
@@ -33,6 +38,7 @@ private:
     TPicture picture_;
     bool auto_size_ = false;
     bool stretch_ = false;
+    std::string note_;
 };
 
 }  // namespace platform

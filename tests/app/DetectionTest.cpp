@@ -14,6 +14,7 @@
 namespace {
 
 using namespace platform;
+using testing_support::MovingBlock;
 using testing_support::StillPicture;
 
 class Detection : public AppFixture {
@@ -51,18 +52,6 @@ protected:
             bytes.insert(bytes.end(), row, row + bitmap.ScanLineBytes());
         }
         return bytes;
-    }
-    // Each camera's still scene with a 40 x 40 white block that moves right by 10 pixels a second.
-    static Frame MovingBlock(int scene, std::int64_t now_ms) {
-        Frame f = StillPicture(scene);
-        const int left = static_cast<int>(now_ms / 100) % 200;
-        for (int y = 100; y < 140; ++y) {
-            for (int x = left; x < left + 40; ++x) {
-                std::uint8_t* p = f.MutableAt(x, y);
-                p[0] = p[1] = p[2] = 255;
-            }
-        }
-        return f;
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QWidget>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/capture/CaptureService.h"
@@ -105,6 +107,46 @@ TEST_F(PreviewPaint, TheMarkGoesWithThePreviewThatShowedIt) {
     Send(WM_CAP_SET_PREVIEW, 0);
     window->repaint();
     EXPECT_EQ(red_pixels(), 0) << "the mark outlived the preview";
+}
+
+// A snapshot that cannot be written is said on a status line at the foot of what the panel
+// shows, over the live picture, until a snapshot is written again; at once, not only when
+// the next frame comes (here none comes: the source makes one only when pushed).
+TEST_F(PreviewPaint, AnUnwrittenSnapshotIsSaidOnTheStatusLine) {
+    Send(WM_CAP_DRIVER_DISCONNECT, 0);
+    Run(kSourceLingerMs + 100);  // the source it had is let go
+    sources.pushes = true;
+    Send(WM_CAP_DRIVER_CONNECT, 0);
+    sources.Push();
+    std::error_code refusal = std::make_error_code(std::errc::no_space_on_device);
+    capture.UseSnapshotWriter([&](const std::string&, const std::vector<std::uint8_t>&) { return refusal; });
+    const auto snapshot = [&] {
+        Send(WM_CAP_GRAB_FRAME_NOSTOP, 0);
+        windows.SendMessageA(window->Handle(), WM_CAP_FILE_SAVEDIBA, 0, reinterpret_cast<LPARAM>("place1.bmp"));
+        Run(30);
+    };
+    // Pixels of the panel's bottom rows that are not the frame's.
+    const platform::Frame frame = testing_support::StillPicture(0);
+    const auto covered_at_the_foot = [&] {
+        const QImage shown = panel.grab().toImage();
+        int covered = 0;
+        for (int y = 201 - 20; y < 201; ++y) {
+            for (int x = 0; x < 265; ++x) {
+                const std::uint8_t* p = frame.At(x, y);
+                covered += shown.pixel(x, y) != qRgb(p[2], p[1], p[0]);
+            }
+        }
+        return covered;
+    };
+    Run(30);
+    ASSERT_EQ(covered_at_the_foot(), 0);
+    snapshot();
+    EXPECT_EQ(window->SaveProblem(), "Snapshot not saved: place1.bmp: No space left on device");
+    EXPECT_GT(covered_at_the_foot(), 265 * 10) << "nothing on the panel says so";
+    refusal.clear();
+    snapshot();
+    EXPECT_EQ(window->SaveProblem(), "");
+    EXPECT_EQ(covered_at_the_foot(), 0) << "the status line outlived the failure";
 }
 
 }  // namespace

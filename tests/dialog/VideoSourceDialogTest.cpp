@@ -1,6 +1,7 @@
 // The real video-source dialog, driven as a user would, with the credentials of network
 // cameras: where they go when a URL is typed or pasted, that a kept password is never readable
-// from the dialog, and what location comes back.
+// from the dialog, and what location comes back; and what it refuses to take as a camera or a
+// video file, saying why and staying open.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -15,9 +16,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "platform/capture/QtVideoSourceDialog.h"
 #include "platform/video/RedactUrl.h"
@@ -326,6 +331,88 @@ TEST(VideoSourceDialog, EditingTheUrlOrUserKeepsThePasswordUnlessANewOneIsTyped)
         EXPECT_EQ(parts.user, row.user);
         EXPECT_EQ(parts.password, row.password);
         EXPECT_EQ(SplitUrlCredentials(chosen->label).password, row.password.empty() ? "" : kPasswordMask);
+    }
+}
+
+void ChooseEntry(QDialog& dialog, const QString& text) {
+    auto* source = dialog.findChild<QComboBox*>(QStringLiteral("Source"));
+    ASSERT_NE(source, nullptr);
+    const int entry = source->findText(text);
+    ASSERT_GE(entry, 0) << text.toStdString();
+    source->setCurrentIndex(entry);
+}
+
+// A folder with a clip, a FIFO and a sub-folder in it.
+class Entries {
+public:
+    Entries() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "changecam-dialog-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+        std::ofstream(Clip()) << "RIFF";
+        std::filesystem::create_directory(Folder());
+        fifo_ok_ = ::mkfifo(Fifo().c_str(), 0600) == 0;
+    }
+    ~Entries() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    bool Ready() const { return !dir_.empty() && fifo_ok_; }
+    std::string Clip() const { return dir_ + "/clip.avi"; }
+    std::string Fifo() const { return dir_ + "/pipe"; }
+    std::string Folder() const { return dir_ + "/clips"; }
+
+private:
+    std::string dir_;
+    bool fifo_ok_ = false;
+};
+
+struct RefusedRow {
+    int line;
+    bool url;             // the network camera, else the video file
+    std::string entered;  // refused
+    std::string reason;   // a part of what the dialog then says
+    std::string fixed;    // what is typed in its place and taken
+};
+
+TEST(VideoSourceDialog, WhatIsNoCameraIsRefusedInWordsAndTheDialogStaysOpen) {
+    const Entries entries;
+    ASSERT_TRUE(entries.Ready());
+    const std::string scheme = "begins with rtsp://, rtsps://, http:// or https://";
+    const RefusedRow rows[] = {
+        {__LINE__, true, "udp://127.0.0.1:5000", scheme, "rtsp://127.0.0.1:8554/live"},
+        {__LINE__, true, "file:///etc/passwd", scheme, "RTSP://127.0.0.1:8554/live"},
+        {__LINE__, true, "ftp://127.0.0.1/clip.avi", scheme, "http://127.0.0.1/video.mjpg"},
+        {__LINE__, true, "javascript:alert(1)", scheme, "https://127.0.0.1/video.mjpg"},
+        {__LINE__, true, "rtsp://127.0.0.1/" + std::string(5000, 'a'), "too long", "rtsps://127.0.0.1/live"},
+        {__LINE__, false, entries.Fifo(), "named pipe (FIFO)", entries.Clip()},
+        {__LINE__, false, entries.Folder(), "folder", entries.Clip()},
+        {__LINE__, false, "/dev/null", "device", entries.Clip()},
+    };
+    for (const RefusedRow& row : rows) {
+        SCOPED_TRACE("row at line " + std::to_string(row.line));
+        const auto chosen = Drive(SourceChoice{}, [&](QDialog& dialog) {
+            ChooseEntry(dialog, row.url ? QStringLiteral("Network camera (rtsp:// or http:// URL)")
+                                        : QStringLiteral("Video file (played in a loop)"));
+            auto* field = row.url ? FieldsOf(dialog).url : dialog.findChild<QLineEdit*>(QStringLiteral("File"));
+            auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("Refusal"));
+            ASSERT_NE(field, nullptr);
+            ASSERT_NE(refusal, nullptr);
+            EXPECT_FALSE(refusal->isVisible());
+            field->setText(Q(row.entered));
+            ClickOk(dialog);
+            ASSERT_TRUE(dialog.isVisible()) << "the dialog closed on what it should refuse";
+            EXPECT_TRUE(refusal->isVisible());
+            EXPECT_TRUE(refusal->text().contains(Q(row.reason))) << refusal->text().toStdString();
+            // Correcting the entry takes the refusal away; OK then takes it.
+            field->selectAll();
+            QTest::keyClicks(field, Q(row.fixed));
+            EXPECT_FALSE(refusal->isVisible());
+            ClickOk(dialog);
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->location, row.fixed);
+        EXPECT_EQ(chosen->kind, row.url ? SourceChoice::Kind::Url : SourceChoice::Kind::File);
     }
 }
 

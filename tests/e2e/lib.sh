@@ -201,8 +201,10 @@ wait_exit() {
     return 1
 }
 
-# stop_leftover: on any way out, a program still running is ended (only the one we started).
+# stop_leftover: on any way out, a program still running is ended (only the one we started),
+# and so is a test camera.
 stop_leftover() {
+    [ -z "${CAMERA_PID:-}" ] || kill "$CAMERA_PID" 2>/dev/null || true
     if [ -n "${PROGRAM_PID:-}" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
         kill "$PROGRAM_PID" 2>/dev/null || true
         sleep 1

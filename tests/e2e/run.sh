@@ -8,13 +8,20 @@
 #   run.sh missing-snapshot PROGRAM  camera 2's snapshot file vanishes after the capture: one
 #                                    error box a tick, two seconds after the last one closed,
 #                                    the window still answers, leave
+#   run.sh lost PROGRAM SERVER       camera 1 on the MJPEG test camera (SERVER) during detection:
+#                                    the camera stopped, the view and the panel say the
+#                                    snapshot is not written; started again, they say no more
+#   run.sh refused PROGRAM           a FIFO and a folder as camera 1's video file and a udp://
+#                                    URL as camera 2's network camera: each refused with the
+#                                    dialog left open; capture, leave
 #
 # CHANGECAM_E2E_SCREENSHOTS=<folder> keeps setup.png and detecting.png of the typical run there.
 set -euo pipefail
 
-mode=${1:?mode: typical, sources or missing-snapshot}
+mode=${1:?mode: typical, sources, missing-snapshot, refused or lost}
 program=$(realpath "${2:?path of the changecam program}")
 here=$(cd "$(dirname "$0")" && pwd)
+server=${3:+$(realpath "$3")}
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$here/lib.sh"
@@ -296,8 +303,155 @@ sources() {
     leave
 }
 
+# still_open TITLE_REGEX WHAT: a second after OK the dialog is still there: it refused WHAT.
+still_open() {
+    sleep 1
+    [ -n "$(find_window "$1")" ] || fail "the source dialog took $2"
+    [ -z "$(find_window '^changecam$')" ] || fail "an error box opened over the dialog"
+}
+
+refused() {
+    mkfifo "$workdir/pipe" || fail "could not make a FIFO"
+    start_program "$program"
+
+    # A FIFO, then a folder, as camera 1's video file: each refused, the dialog stays open.
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    local title='^Video source - My Capture Window$'
+    fill_file_source "$title" "$workdir/pipe"
+    press "$FILLED_DIALOG" Return
+    still_open "$title" "a FIFO as a video file"
+    shot "$shots/fifo-refused.png"
+    press "$FILLED_DIALOG" ctrl+a
+    xdo type --delay 20 "$workdir"
+    press "$FILLED_DIALOG" Return
+    still_open "$title" "a folder as a video file"
+    press "$FILLED_DIALOG" Escape
+    wait_no_window "$title" 10
+    note "a FIFO and a folder refused as video files; the dialog stayed open until Escape"
+
+    # A udp:// URL as camera 2's network camera ("n" picks it; the URL field comes next).
+    # shellcheck disable=SC2086
+    click $BUTTON4
+    title='^Video source - My Capture Window2$'
+    local dialog
+    dialog=$(wait_window "$title" 15)
+    sleep 0.5
+    press "$dialog" n Tab ctrl+a
+    xdo type --delay 20 "udp://127.0.0.1:5000"
+    press "$dialog" Return
+    still_open "$title" "a udp:// URL as a network camera"
+    press "$dialog" Escape
+    wait_no_window "$title" 10
+    note "a udp:// URL refused as a network camera"
+
+    # Both cameras kept the test scene: the snapshots are written, and the program leaves, with
+    # no worker left waiting on the FIFO.
+    # shellcheck disable=SC2086
+    click $BUTTON2
+    wait_files 10 place1.bmp place2.bmp
+    check_bmp place1.bmp
+    check_bmp place2.bmp
+    leave
+}
+
+# red_share IMAGE WxH+X+Y: the share of the region's pixels that are plainly red, the colour
+# in which the program says that something is wrong.
+red_share() {
+    convert "$1" -crop "$2" +repage -fx 'r > 0.7 && g < 0.3 && b < 0.3' -format '%[fx:mean]' info:
+}
+
+# The top rows of camera 1's view (where it says its picture is of an old frame) and the
+# bottom rows of its panel (the status line).
+readonly IMAGE1_TOP=313x16+288+8 PANEL1_FOOT=265x16+16+193
+
+# wait_said YES_OR_NO SECONDS: waits until both the view and the panel say (or no longer say)
+# that the snapshot is not written; fails after SECONDS.
+wait_said() {
+    local start view panel
+    start=$(now)
+    while before_deadline "$start" "$2"; do
+        shot "$shots/said.png"
+        view=$(red_share "$shots/said.png" "$IMAGE1_TOP")
+        panel=$(red_share "$shots/said.png" "$PANEL1_FOOT")
+        if [ "$1" = yes ] && at_least "$view" 0.02 && at_least "$panel" 0.02; then return 0; fi
+        if [ "$1" = no ] && at_most "$view" 0 && at_most "$panel" 0; then return 0; fi
+        sleep 0.3
+    done
+    cp "$shots/said.png" "$shots/said-$1.png"
+    fail "after $2 s the view's red share is $view and the panel's $panel (wanted: said $1)"
+}
+
+# start_camera PORT: the MJPEG test camera on 127.0.0.1, on PORT (0: the system chooses);
+# sets CAMERA_PID and CAMERA_PORT.
+start_camera() {
+    "$camera_server" --port "$1" --user cam --password s3cret >"$workdir/camera.log" 2>&1 &
+    CAMERA_PID=$!
+    local start
+    start=$(now)
+    until grep -q '^listening ' "$workdir/camera.log"; do
+        before_deadline "$start" 10 || fail "the test camera did not listen within 10 s"
+        sleep 0.05
+    done
+    CAMERA_PORT=$(awk '/^listening / { print $2; exit }' "$workdir/camera.log")
+}
+
+lost() {
+    camera_server=${server:?path of the mjpeg test server}
+    start_camera 0
+    start_program "$program"
+
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    local title='^Video source - My Capture Window$' dialog
+    dialog=$(wait_window "$title" 15)
+    sleep 0.5
+    press "$dialog" n Tab ctrl+a
+    xdo type --delay 20 "http://127.0.0.1:$CAMERA_PORT/video.mjpg"
+    press "$dialog" Tab
+    xdo type --delay 20 cam
+    press "$dialog" Tab
+    xdo type --delay 20 s3cret
+    press "$dialog" Return
+    wait_no_window "$title" 10
+    wait_panel_dark "$PANEL1" panel1-camera 15
+    # shellcheck disable=SC2086
+    click $BUTTON4
+    accept_source_dialog '^Video source - My Capture Window2$' ""
+    # shellcheck disable=SC2086
+    click $BUTTON2
+    wait_files 10 place1.bmp place2.bmp
+    # shellcheck disable=SC2086
+    click $BUTTON3
+    wait_rewrites place1.bmp 2 5
+    wait_said no 3
+    note "detecting on the network camera, nothing said"
+
+    # The camera goes: within its 3 s to count as lost and a tick, both say so; the file
+    # stays as it was, and no box comes.
+    kill "$CAMERA_PID"
+    wait "$CAMERA_PID" 2>/dev/null || true
+    wait_said yes 8
+    local before
+    before=$(stat -c '%i %Y.%y' place1.bmp)
+    sleep 2.5
+    [ "$(stat -c '%i %Y.%y' place1.bmp)" = "$before" ] || fail "place1.bmp was written while the camera was lost"
+    [ -z "$(find_window '^changecam$')" ] || fail "an error box opened"
+    note "camera lost: the view and the panel say so, the file stays, no box"
+
+    # Back on its port: tried again within a few seconds, and nothing more is said.
+    start_camera "$CAMERA_PORT"
+    wait_said no 15
+    note "camera back: nothing said any more"
+    kill "$CAMERA_PID"
+    wait "$CAMERA_PID" 2>/dev/null || true
+    leave
+}
+
 case $mode in
     typical) typical ;;
+    lost) lost ;;
+    refused) refused ;;
     sources) sources ;;
     missing-snapshot) missing_snapshot ;;
     *) fail "unknown mode $mode" ;;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "platform/graphics/AtomicFile.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpWriter.h"
 
@@ -167,6 +171,41 @@ TEST_F(SnapshotFile, WriteCutShortLeavesTheEarlierFileWhole) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer reported success";
+    ExpectEarlierFileWholeAndNoTemporary();
+}
+
+// Why a replace failed, for the status line to say: the system's own reason, whoever runs the
+// test (root included, whom a read-only folder would not stop).
+TEST_F(SnapshotFile, AFailedReplaceSaysWhy) {
+    const std::vector<std::uint8_t> bytes(300000, 7);
+    const std::string folder = dir_.File("folder.bmp");
+    std::filesystem::create_directory(folder);
+    const std::pair<std::string, std::errc> rows[] = {
+        {dir_.File("no/such/place1.bmp"), std::errc::no_such_file_or_directory},
+        {dir_.File("place1.bmp/place1.bmp"), std::errc::not_a_directory},
+        {folder, std::errc::is_a_directory},
+    };
+    for (const auto& [name, reason] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::ReplaceFileAtomically(name, bytes.data(), bytes.size()), std::make_error_code(reason));
+    }
+    std::filesystem::remove(folder);
+    ExpectEarlierFileWholeAndNoTemporary();
+
+    // A disk that fills part way: the limit on file size stands in for it, in a child process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::error_code error = platform::ReplaceFileAtomically(target_, bytes.data(), bytes.size());
+        ::_exit(error == std::errc::file_too_large ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write cut short was not said as such";
     ExpectEarlierFileWholeAndNoTemporary();
 }
 

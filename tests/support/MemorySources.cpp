@@ -16,6 +16,18 @@ platform::Frame StillPicture(int scene_index, int width, int height) {
     return frame;
 }
 
+platform::Frame MovingBlock(int scene_index, std::int64_t now_ms) {
+    platform::Frame f = StillPicture(scene_index);
+    const int left = static_cast<int>(now_ms / 100) % 200;
+    for (int y = 100; y < 140; ++y) {
+        for (int x = left; x < left + 40; ++x) {
+            std::uint8_t* p = f.MutableAt(x, y);
+            p[0] = p[1] = p[2] = 255;
+        }
+    }
+    return f;
+}
+
 MemorySource::~MemorySource() {
     if (pushers_) std::erase(*pushers_, this);
 }

@@ -19,6 +19,10 @@ using Picture = std::function<platform::Frame(int scene_index, std::int64_t now_
 // A still, coloured picture with a different tint for each scene.
 platform::Frame StillPicture(int scene_index, int width = 320, int height = 240);
 
+// The still picture with a 40 x 40 white block at rows 100 to 139 that moves right by 10
+// pixels a second, so that masks of different times differ.
+platform::Frame MovingBlock(int scene_index, std::int64_t now_ms);
+
 class MemorySource final : public platform::FrameSource {
 public:
     // A source that `pushes` makes a frame only on Push and tells its listeners of it, as a
