@@ -7,8 +7,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=$here/build-sanitize BUILD_TYPE=Debug
   "$here/scripts/build.sh" -DCHANGECAM_SANITIZE=ON
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # Qt and fontconfig keep caches alive to the end of the process; those are not our leaks.
+  # Whole stacks for every allocation: the suppressions name functions deep inside GLib and
+  # GStreamer, which a fast unwind does not reach.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
+  # GObjects and GStreamer's messages and buffers come from GLib's slice allocator, whose slabs
+  # would hide a leaked pipeline from the leak checker; plain malloc shows it.
+  export G_SLICE=always-malloc
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Only what is not ours is suppressed (see the file).
   export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp
 else
   export BUILD_DIR=$here/build

@@ -70,9 +70,22 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return true;
 }
 
-// Only while no pipeline runs: the tracer's list holds references, and the last one let go
-// must not be the test's while an element still streams.
-int Pipelines() {
+// Only once no pipeline runs and GStreamer's own threads have let go of theirs: the tracer's list
+// takes references, and one taken to an object that another thread is finalising brings it back.
+// Those threads end as they let go (a session's, a pool's), so the count of threads is waited
+// on until it holds still for half a second.
+int PipelinesOnceSettled() {
+    int steady = 0;
+    int threads = ReadProcessCounts().threads;
+    WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(80ms);
+            const int now = ReadProcessCounts().threads;
+            steady = now == threads ? steady + 1 : 0;
+            threads = now;
+            return steady >= 5;
+        },
+        10s);
     const std::map<std::string, int> live = testing_support::LiveElements();
     const auto it = live.find("GstPipeline");
     return it == live.end() ? 0 : it->second;
@@ -128,7 +141,7 @@ TEST_F(ReconnectLeakTest, UnreachableCameraTriedAgainHoldsNothingMore) {
         for (int i = 0; i < kAttempts; ++i) ASSERT_TRUE(attempt()) << "attempt " << i << ": " << source.Status().problem;
         const ProcessCounts after = ReadProcessCounts();
         source.Stop();
-        EXPECT_EQ(Pipelines(), 0);
+        EXPECT_EQ(PipelinesOnceSettled(), 0);
         ExpectNoGrowth(before, after, kAttempts);
     }
 }
@@ -156,7 +169,7 @@ TEST_F(ReconnectLeakTest, CameraThatComesAndGoesHoldsNothingMore) {
         for (int i = 0; i < kFlaps; ++i) ASSERT_TRUE(flap()) << "flap " << i;
         const ProcessCounts after = ReadProcessCounts();
         source.Stop();
-        EXPECT_EQ(Pipelines(), 0);
+        EXPECT_EQ(PipelinesOnceSettled(), 0);
         ExpectNoGrowth(before, after, kFlaps);
     }
 }
