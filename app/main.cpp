@@ -1,8 +1,12 @@
 // The process entry: real clock, real boxes, real cameras, then the window.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/EndWithoutWaiting.h"
 #include "app/Unit1.h"
 #include "app/WinMain.h"
 #include "platform/core/EventDispatch.h"
@@ -40,8 +44,17 @@ int main(int argc, char* argv[]) {
     platform::WindowRegistry windows;
     platform::GstSourceProvider sources(timers);
     platform::QtVideoSourceDialog source_dialog;
-    platform::CaptureService capture(timers, windows, sources, source_dialog);
-    platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettingsFromEnvironment(), &capture};
-    platform::TApplication application(services);
-    return WinMain(application);
+    int exit_code = 0;
+    auto closed = std::chrono::steady_clock::now();
+    {
+        platform::CaptureService capture(timers, windows, sources, source_dialog);
+        platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettingsFromEnvironment(), &capture};
+        platform::TApplication application(services);
+        exit_code = WinMain(application);
+        closed = std::chrono::steady_clock::now();
+    }  // the window and its cameras are gone; their teardowns run in the background
+    // A teardown that has not ended within the patience is stuck: the process ends without it.
+    const std::vector<std::string> left = sources.FinishBy(closed + platform::kTeardownPatience);
+    if (!left.empty()) EndWithoutWaiting(exit_code, left);
+    return exit_code;
 }

@@ -1,17 +1,23 @@
 #include "platform/capture/CameraCatalog.h"
 
 #include <QMetaObject>
+#include <thread>
 #include <utility>
 
 #include "platform/video/DeviceList.h"
 
 namespace platform {
 
-CameraCatalog::CameraCatalog(std::function<std::vector<SourceChoice>()> list)
-    : list_(list ? std::move(list) : std::function<std::vector<SourceChoice>()>(&platform::ListCameras)) {}
+CameraCatalog::CameraCatalog(ThreadReaper& reaper, std::function<std::vector<SourceChoice>()> list)
+    : reaper_(reaper),
+      list_(list ? std::move(list) : std::function<std::vector<SourceChoice>()>(&platform::ListCameras)) {
+    mailbox_->receiver = &receiver_;
+}
 
 CameraCatalog::~CameraCatalog() {
-    if (worker_.joinable()) worker_.join();
+    // A listing still running finds nobody to tell; what it already posted dies with receiver_.
+    const std::lock_guard lock(mailbox_->m);
+    mailbox_->receiver = nullptr;
 }
 
 std::vector<SourceChoice> CameraCatalog::Cameras() {
@@ -31,14 +37,17 @@ void CameraCatalog::Refresh(std::function<void()> listed) {
         if (running_) return;
         running_ = true;
     }
-    // The previous listing has finished (running_ was false); only its thread is left to join.
-    if (worker_.joinable()) worker_.join();
-    worker_ = std::thread([this] {
-        std::vector<SourceChoice> cameras = list_();
+    // The thread touches nothing of the catalog's but what it holds itself: the catalog may go
+    // while a device takes its time to answer.
+    std::thread listing([this, list = list_, mailbox = mailbox_] {
+        std::vector<SourceChoice> cameras = list();
+        const std::lock_guard lock(mailbox->m);
+        if (mailbox->receiver == nullptr) return;
         QMetaObject::invokeMethod(
-            &receiver_, [this, cameras = std::move(cameras)]() mutable { Finished(std::move(cameras)); },
+            mailbox->receiver, [this, cameras = std::move(cameras)]() mutable { Finished(std::move(cameras)); },
             Qt::QueuedConnection);
     });
+    reaper_.Adopt(std::move(listing), "the camera listing");
 }
 
 void CameraCatalog::Finished(std::vector<SourceChoice> cameras) {

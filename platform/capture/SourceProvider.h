@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/capture/CameraCatalog.h"
@@ -31,15 +32,21 @@ public:
 
 class GstSourceProvider final : public SourceProvider {
 public:
-    explicit GstSourceProvider(TimerHost& clock) : clock_(clock) {}
+    explicit GstSourceProvider(TimerHost& clock) : clock_(clock), catalog_(reaper_) {}
     std::vector<SourceChoice> Cameras() override { return catalog_.Cameras(); }
     bool CamerasListed() override { return catalog_.Listed(); }
     void ListCameras(std::function<void()> listed) override { catalog_.Refresh(std::move(listed)); }
     std::unique_ptr<FrameSource> Make(const SourceChoice& choice, int scene_index) override;
 
+    // Waits, until `deadline` at most, for the teardowns and listings still running in the
+    // background; names those that have not ended by then.
+    std::vector<std::string> FinishBy(ThreadReaper::Clock::time_point deadline) {
+        return reaper_.FinishBy(deadline);
+    }
+
 private:
     TimerHost& clock_;
-    // Destroyed last: it waits for the teardown of every source made here.
+    // Destroyed last: it waits for the teardown of every source made here and for the listing.
     ThreadReaper reaper_;
     CameraCatalog catalog_;
 };

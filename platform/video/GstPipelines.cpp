@@ -10,6 +10,7 @@
 #include "platform/video/MappableFramePool.h"
 #include "platform/video/RedactUrl.h"
 #include "platform/video/SourceRefusal.h"
+#include "platform/video/RtspLogin.h"
 
 namespace platform {
 namespace {
@@ -167,6 +168,7 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
     if (kind == "rtspsrc" && HasProperty(source, "latency")) {
         g_object_set(source, "latency", kRtspLatencyMs, nullptr);
     }
+    if (kind == "rtspsrc") SendEachLoginOnce(source);
     if (kind == "rtspsrc" && HasProperty(source, "protocols")) {
         // rtspsrc would try UDP first and move to TCP only after 5 s without a packet, which
         // is never for a camera behind NAT or a firewall that drops UDP. Interleaved in the

@@ -351,7 +351,7 @@ void GstSource::Stop() {
     }
     shared_->wake.notify_one();
     if (reaper_ != nullptr) {
-        reaper_->Adopt(std::move(worker_));
+        reaper_->Adopt(std::move(worker_), description_);
     } else {
         worker_.join();
     }

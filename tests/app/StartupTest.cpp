@@ -1,7 +1,9 @@
 #include <QTimer>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
+#include "app/EndWithoutWaiting.h"
 #include "app/WinMain.h"
 #include "platform/core/Exceptions.h"
 #include "platform/widgets/QtTimerHost.h"
@@ -145,3 +147,16 @@ TEST_F(RealLoop, ClosingTheWindowEndsWithZero) {
 }
 
 }  // namespace
+
+// The end without waiting for what is stuck: the exit code the program was to end with, a line
+// naming what was left, and none of the exit handlers that would wait for it or pull its
+// objects from under it (here one that would change the exit code).
+TEST(EndWithoutWaiting, EndsAtOnceWithTheExitCodeAndSaysWhatWasLeft) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::_Exit(3); });
+            EndWithoutWaiting(7, {"/home/user/clip.avi", "the camera listing"});
+        },
+        testing::ExitedWithCode(7), "ended without waiting for /home/user/clip.avi, the camera listing");
+}

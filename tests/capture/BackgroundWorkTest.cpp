@@ -7,8 +7,12 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/capture/CameraCatalog.h"
 #include "platform/capture/CaptureService.h"
@@ -48,11 +52,84 @@ TEST(ThreadReaper, TakesAThreadThatIsStillFinishingWithoutWaitingForIt) {
     }  // the destructor joins what is left
 }
 
+// A teardown (or a device listing) that blocks, as a source in open() on a FIFO does, for far
+// longer than anyone waits at the end. It ends when released, or after 30 s.
+class BlockedTeardown {
+public:
+    void Block() {
+        released_.wait_for(std::chrono::seconds(30));
+        ended_ = true;
+    }
+    std::thread Start() {
+        return std::thread([this] { Block(); });
+    }
+    void Release() { release_.set_value(); }
+    bool Ended() const { return ended_; }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    std::atomic<bool> ended_{false};
+};
+
+TEST(ThreadReaper, WaitsForTeardownsOnlyUntilTheDeadlineAndNamesWhatIsLeft) {
+    BlockedTeardown fifo;
+    {
+        ThreadReaper reaper(std::chrono::milliseconds(50));
+        reaper.Adopt(std::thread([] {}), "the test scene");
+        reaper.Adopt(fifo.Start(), "the FIFO");
+        const auto left = reaper.FinishBy(ThreadReaper::Clock::now() + std::chrono::milliseconds(500));
+        EXPECT_EQ(left, std::vector<std::string>{"the FIFO"});
+        EXPECT_EQ(reaper.Pending(), 1);
+    }  // the destructor, too, waits no longer than its patience
+    EXPECT_FALSE(fifo.Ended()) << "the reaper waited for the blocked teardown";
+    fifo.Release();
+    ASSERT_TRUE(SpinUntil([&] { return fifo.Ended(); }));
+}
+
+TEST(ThreadReaper, FinishesAsSoonAsEveryTeardownHasEnded) {
+    BlockedTeardown slow;
+    ThreadReaper reaper;
+    reaper.Adopt(slow.Start(), "a camera");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        slow.Release();
+    });
+    const auto deadline = ThreadReaper::Clock::now() + std::chrono::seconds(20);
+    EXPECT_TRUE(reaper.FinishBy(deadline).empty());
+    EXPECT_LT(ThreadReaper::Clock::now(), deadline) << "waited for the deadline, not for the teardown";
+    EXPECT_EQ(reaper.Pending(), 0);
+    release.join();
+}
+
+// A device that does not answer holds the listing up; the program may end meanwhile.
+TEST(CameraCatalog, GoesWithoutWaitingForAListingThatHangsAndTellsNobodyWhenItEnds) {
+    BlockedTeardown device;
+    std::atomic<bool> listing{false};
+    ThreadReaper reaper(std::chrono::milliseconds(50));
+    int told = 0;
+    {
+        CameraCatalog catalog(reaper, [&] {
+            listing = true;
+            device.Block();
+            return std::vector<SourceChoice>{SourceChoice{SourceChoice::Kind::Camera, "/dev/video0", "Cam", 320, 240}};
+        });
+        catalog.Refresh([&] { ++told; });
+        ASSERT_TRUE(SpinUntil([&] { return listing.load(); }));
+    }  // gone while the device still keeps the listing waiting
+    EXPECT_EQ(reaper.FinishBy(ThreadReaper::Clock::now()), std::vector<std::string>{"the camera listing"});
+    device.Release();
+    EXPECT_TRUE(reaper.FinishBy(ThreadReaper::Clock::now() + std::chrono::seconds(10)).empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 0);
+}
+
 TEST(CameraCatalog, ListsOnAThreadOfItsOwnAndTellsTheWindowsThreadWhenDone) {
     std::promise<void> go;
     std::shared_future<void> may_list = go.get_future().share();
     std::thread::id listed_on;
-    CameraCatalog catalog([&] {
+    ThreadReaper reaper;
+    CameraCatalog catalog(reaper, [&] {
         listed_on = std::this_thread::get_id();
         may_list.wait_for(std::chrono::seconds(3));
         SourceChoice camera;
@@ -67,7 +144,7 @@ TEST(CameraCatalog, ListsOnAThreadOfItsOwnAndTellsTheWindowsThreadWhenDone) {
         ++told;
         told_on = std::this_thread::get_id();
     });
-    catalog.Refresh([&] { ++told; });  // joins the listing that runs
+    catalog.Refresh([&] { ++told; });  // joins the listing that runs, without waiting for it
     // Refresh returned while the listing is held up.
     EXPECT_FALSE(catalog.Listed());
     EXPECT_TRUE(catalog.Cameras().empty());

@@ -14,11 +14,14 @@
 #   run.sh refused PROGRAM           a FIFO and a folder as camera 1's video file and a udp://
 #                                    URL as camera 2's network camera: each refused with the
 #                                    dialog left open; capture, leave
+#   run.sh fifo PROGRAM              camera 1's video file replaced by a FIFO that nobody
+#                                    writes: the camera, trying the file again, never opens it;
+#                                    leave, and the process is gone within 2 s
 #
 # CHANGECAM_E2E_SCREENSHOTS=<folder> keeps setup.png and detecting.png of the typical run there.
 set -euo pipefail
 
-mode=${1:?mode: typical, sources, missing-snapshot, refused or lost}
+mode=${1:?mode: typical, sources, missing-snapshot, refused, lost or fifo}
 program=$(realpath "${2:?path of the changecam program}")
 here=$(cd "$(dirname "$0")" && pwd)
 server=${3:+$(realpath "$3")}
@@ -446,6 +449,58 @@ lost() {
     kill "$CAMERA_PID"
     wait "$CAMERA_PID" 2>/dev/null || true
     leave
+# stuck_in_fifo_open: true when a thread of the program waits in open() for a FIFO's writer.
+stuck_in_fifo_open() {
+    grep -qx wait_for_partner /proc/"$PROGRAM_PID"/task/*/wchan 2>/dev/null
+}
+
+fifo() {
+    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=90 \
+        ! video/x-raw,width=320,height=240,framerate=30/1 ! jpegenc ! avimux \
+        ! filesink location="$workdir/ball.avi" || fail "could not make the test video"
+    local video=$workdir/ball.avi
+    start_program "$program"
+    # shellcheck disable=SC2086
+    click $BUTTON1
+    choose_file_source '^Video source - My Capture Window$' "$video"
+    wait_panel_dark "$PANEL1" panel1-file 10
+    note "camera 1 shows the video file"
+
+    # Another program empties the file and leaves a FIFO of the same name in its place, say a
+    # recorder that streams into it. The camera loses its picture and tries the file again: it
+    # must look before it opens, since opening a FIFO waits for a writer, and nobody will write.
+    : >"$video"
+    rm "$video"
+    mkfifo "$video"
+    local start
+    start=$(now)
+    while before_deadline "$start" 8; do
+        ! stuck_in_fifo_open || fail "camera 1 opened the FIFO and waits in open()"
+        sleep 0.2
+    done
+    note "camera 1 did not open the FIFO in the 8 s after the swap"
+
+    # Leave as a person would, then time the end from the moment the window is gone.
+    # shellcheck disable=SC2086
+    click $BUTTON5
+    local clicked closed_at="" gone_at="" lasted
+    clicked=$(now)
+    while before_deadline "$clicked" 10; do
+        if [ -z "$closed_at" ] && [ -z "$(find_window '^Form1$')" ]; then closed_at=$(now); fi
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            gone_at=$(now)
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$closed_at" ] || fail "the window did not close within 10 s of clicking Button5"
+    [ -n "$gone_at" ] || fail "the process was still there 10 s after clicking Button5"
+    lasted=$(awk -v a="$closed_at" -v b="$gone_at" 'BEGIN { printf "%.2f", b - a }')
+    note "window closed $(awk -v a="$clicked" -v b="$closed_at" 'BEGIN { printf "%.2f", b - a }') s after the click; the process ended $lasted s after that"
+    at_most "$lasted" 2 || fail "the process ended $lasted s after its window closed, later than 2 s"
+    EXIT_STATUS=0
+    wait "$PROGRAM_PID" || EXIT_STATUS=$?
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS, expected 0"
 }
 
 case $mode in
@@ -454,6 +509,7 @@ case $mode in
     refused) refused ;;
     sources) sources ;;
     missing-snapshot) missing_snapshot ;;
+    fifo) fifo ;;
     *) fail "unknown mode $mode" ;;
 esac
 note "$mode: passed"

@@ -8,6 +8,7 @@
 //   listening PORT        once it accepts connections
 //   connection N          each time a client connects (N counts from 1)
 //   stream N              each time an authorised request starts a stream
+//   refused [with login]  each request answered 401, and whether it carried credentials
 #include <arpa/inet.h>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -131,6 +132,11 @@ void Serve(int fd, const std::vector<std::string>& frames, const std::string& ex
     // comes back on the same connection.
     while (ReadHead(fd, &head)) {
         if (!Authorised(head, expected)) {
+            {
+                const std::lock_guard lock(say_mutex);
+                std::printf("refused%s\n", Lower(head).find("\r\nauthorization:") != std::string::npos ? " with login" : "");
+                std::fflush(stdout);
+            }
             if (!SendAll(fd, "HTTP/1.1 401 Unauthorized\r\n"
                              "WWW-Authenticate: Basic realm=\"camera\"\r\n"
                              "Content-Length: 0\r\n\r\n")) {

@@ -12,6 +12,9 @@
 //   connection N          each time a client connects (N counts from 1)
 //   session N             each time a client sets up a stream
 //   play tcp|udp          each time a client starts playing, with the transport it got
+//   request M C [with login]  each answer to a client's request: its method, the status code,
+//                         and whether the request carried credentials (a refused login is
+//                         "request DESCRIBE 401 with login")
 #include <gst/gst.h>
 #include <gst/rtsp-server/rtsp-server.h>
 
@@ -80,8 +83,24 @@ void OnPlayRequest(GstRTSPClient*, GstRTSPContext* context, gpointer) {
     std::fflush(stdout);
 }
 
+void OnSendMessage(GstRTSPClient*, GstRTSPContext* context, GstRTSPMessage* response, gpointer) {
+    if (context == nullptr || context->request == nullptr ||
+        gst_rtsp_message_get_type(response) != GST_RTSP_MESSAGE_RESPONSE) {
+        return;
+    }
+    GstRTSPStatusCode code = GST_RTSP_STS_INVALID;
+    gst_rtsp_message_parse_response(response, &code, nullptr, nullptr);
+    gchar* authorization = nullptr;
+    const bool login = gst_rtsp_message_get_header(context->request, GST_RTSP_HDR_AUTHORIZATION,
+                                                   &authorization, 0) == GST_RTSP_OK;
+    std::printf("request %s %d%s\n", gst_rtsp_method_as_text(context->method), static_cast<int>(code),
+                login ? " with login" : "");
+    std::fflush(stdout);
+}
+
 void OnClientConnected(GstRTSPServer*, GstRTSPClient* client, gpointer) {
     Say("connection", ++connections);
+    g_signal_connect(client, "send-message", G_CALLBACK(&OnSendMessage), nullptr);
     g_signal_connect(client, "new-session", G_CALLBACK(&OnNewSession), nullptr);
     g_signal_connect(client, "play-request", G_CALLBACK(&OnPlayRequest), nullptr);
 }

@@ -211,6 +211,51 @@ TEST_F(NetworkSourceTest, RefusedLoginIsRetriedPatiently) {
     source.Stop();
 }
 
+// Many cameras lock an account after a few failed logins: a wrong password costs the camera
+// one failed login per connection attempt, however the source's elements retry on their own.
+// The source's clock is virtual, so that the next attempt comes only when the test says.
+TEST_F(NetworkSourceTest, AWrongPasswordCostsOneFailedLoginAnAttempt) {
+    struct LoginCase {
+        const char* scheme;
+        const char* path;
+        const char* refused_login;  // the server's line for a request whose login it refused
+    };
+    const LoginCase cases[] = {
+        {"rtsp", "/mjpeg", "request DESCRIBE 401 with login"},
+        {"http", "/video.mjpg", "refused with login"},
+    };
+    for (const LoginCase& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        const bool rtsp = std::string(c.scheme) == "rtsp";
+        const auto server = rtsp ? RtspServer("any") : MjpegServer();
+        ASSERT_TRUE(server->Start());
+        std::int64_t now = 1000000;
+        PipelineSpec order;
+        order.input = PipelineSpec::Input::Url;
+        order.location = Url(c.scheme, *server, c.path, "Wrong-secret");
+        GstSource source(order, order.location, [&now] { return now; });
+        source.Start();
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ASSERT_TRUE(server->WaitForCount(c.refused_login, attempt, 8s));
+            // Long enough for the elements' own retries, which come within milliseconds.
+            std::this_thread::sleep_for(1s);
+            EXPECT_TRUE(Contains(source.Status().problem, kLoginRefused)) << source.Status().problem;
+            EXPECT_EQ(server->Count(c.refused_login), attempt);
+            if (attempt == 1) {
+                now += ReconnectDelayMs(0, Retry::Patiently);
+                source.Status();  // the pause is over: the next attempt
+            }
+        }
+        if (rtsp) {
+            // Each attempt: the request without credentials that brings the challenge, then one
+            // with them.
+            EXPECT_EQ(server->Count("request DESCRIBE 401"), 4);
+        }
+        source.Stop();
+    }
+}
+
 // The camera's server goes away and comes back: the loss shows at once and the picture
 // returns by itself.
 TEST_F(NetworkSourceTest, StoppedServerIsLostAndFoundAgain) {
