@@ -449,6 +449,8 @@ lost() {
     kill "$CAMERA_PID"
     wait "$CAMERA_PID" 2>/dev/null || true
     leave
+}
+
 # stuck_in_fifo_open: true when a thread of the program waits in open() for a FIFO's writer.
 stuck_in_fifo_open() {
     grep -qx wait_for_partner /proc/"$PROGRAM_PID"/task/*/wchan 2>/dev/null
