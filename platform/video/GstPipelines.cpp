@@ -9,6 +9,7 @@
 #include "platform/video/CameraModes.h"
 #include "platform/video/MappableFramePool.h"
 #include "platform/video/RedactUrl.h"
+#include "platform/video/SourceLimits.h"
 
 namespace platform {
 namespace {
@@ -57,6 +58,7 @@ public:
     BuiltPipeline Finish(GstElement* sink) {
         BuiltPipeline built;
         if (ok()) {
+            LimitWhatSourcesSend(pipeline_.get());
             built.pipeline = std::move(pipeline_);
             built.sink = sink;
         } else {

@@ -2,24 +2,32 @@
 // behind Basic authentication, on 127.0.0.1 only.
 //
 //   rtsp_test_server --port N --user U --password P [--transport any|tcp|udp]
-//                    [--width W --height H --fps F]
+//                    [--width W --height H --fps F] [--sdp-bytes N]
 //
 // --port 0 lets the system choose. --transport tcp refuses UDP, udp refuses TCP (the client
 // then gets "461 Unsupported Transport" for the other). The picture is 320x240 at 10 frames a
-// second unless asked otherwise (the benchmarks ask for HD at 30). Writes to stdout, one line
+// second unless asked otherwise (the benchmarks ask for HD at 30). --sdp-bytes N makes it a
+// server gone wrong: every DESCRIBE, with or without a login, is answered with a session
+// description of N bytes, mostly padding, and nothing plays. Writes to stdout, one line
 // each:
 //   listening PORT        once it accepts connections
 //   connection N          each time a client connects (N counts from 1)
 //   session N             each time a client sets up a stream
 //   play tcp|udp          each time a client starts playing, with the transport it got
+#include <arpa/inet.h>
 #include <gst/gst.h>
 #include <gst/rtsp-server/rtsp-server.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -33,6 +41,7 @@ struct Options {
     int width = 320;
     int height = 240;
     int fps = 10;
+    long long sdp_bytes = 0;  // 0: a good server
 };
 
 std::string RawCaps(const Options& options, const char* format) {
@@ -104,6 +113,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->height = std::stoi(value);
         } else if (name == "--fps") {
             options->fps = std::stoi(value);
+        } else if (name == "--sdp-bytes") {
+            options->sdp_bytes = std::stoll(value);
         } else {
             return false;
         }
@@ -112,6 +123,101 @@ bool ParseOptions(int argc, char** argv, Options* options) {
            options->fps > 0 && options->fps <= 1000 &&
            (options->transport == "any" || options->transport == "tcp" ||
             options->transport == "udp");
+}
+
+// The server gone wrong of --sdp-bytes, on plain sockets: gst-rtsp-server builds its session
+// descriptions itself.
+bool SendAll(int fd, const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The CSeq of a request head, which the answer repeats.
+std::string CSeqOf(const std::string& head) {
+    const std::size_t at = head.find("CSeq:");
+    if (at == std::string::npos) return "0";
+    const std::size_t start = head.find_first_not_of(' ', at + 5);
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+bool SendHugeDescription(int fd, const std::string& cseq, long long bytes) {
+    const std::string head = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=padding\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n";
+    const std::string tail = "m=video 0 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\na=control:stream=0\r\n";
+    const std::string line = "a=x-padding:" + std::string(50, 'a') + "\r\n";
+    const long long room = std::max(0LL, bytes - static_cast<long long>(head.size() + tail.size()));
+    const long long lines = room / static_cast<long long>(line.size());
+    const long long length = static_cast<long long>(head.size() + tail.size()) +
+                             lines * static_cast<long long>(line.size());
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += line;
+    if (!SendAll(fd, "RTSP/1.0 200 OK\r\nCSeq: " + cseq +
+                         "\r\nContent-Type: application/sdp\r\nContent-Length: " +
+                         std::to_string(length) + "\r\n\r\n" + head)) {
+        return false;
+    }
+    for (long long left = lines; left > 0; left -= 1000) {
+        if (!SendAll(fd, left >= 1000 ? block : block.substr(0, static_cast<std::size_t>(left) * line.size()))) {
+            return false;
+        }
+    }
+    return SendAll(fd, tail);
+}
+
+void ServeHugeDescription(int fd, long long bytes) {
+    std::string pending;
+    char buffer[4096];
+    while (true) {
+        const std::size_t end = pending.find("\r\n\r\n");
+        if (end == std::string::npos) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0 || pending.size() > 65536) break;
+            pending.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        const std::string head = pending.substr(0, end);
+        pending.erase(0, end + 4);
+        const std::string cseq = CSeqOf(head);
+        bool ok = true;
+        if (head.rfind("OPTIONS", 0) == 0) {
+            ok = SendAll(fd, "RTSP/1.0 200 OK\r\nCSeq: " + cseq +
+                                 "\r\nPublic: OPTIONS, DESCRIBE, SETUP, PLAY, TEARDOWN\r\n\r\n");
+        } else if (head.rfind("DESCRIBE", 0) == 0) {
+            ok = SendHugeDescription(fd, cseq, bytes);
+        } else {
+            ok = SendAll(fd, "RTSP/1.0 455 Method Not Valid in This State\r\nCSeq: " + cseq + "\r\n\r\n");
+        }
+        if (!ok) break;
+    }
+    close(fd);
+}
+
+int RunHugeDescriptionServer(const Options& options) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(options.port)));
+    socklen_t length = sizeof address;
+    auto* raw = reinterpret_cast<sockaddr*>(&address);
+    if (listener < 0 || bind(listener, raw, length) != 0 || listen(listener, 16) != 0 ||
+        getsockname(listener, raw, &length) != 0) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", options.port.c_str());
+        return 1;
+    }
+    Say("listening", ntohs(address.sin_port));
+    while (true) {  // until the test kills it
+        const int client = accept(listener, nullptr, nullptr);
+        if (client < 0) continue;
+        Say("connection", ++connections);
+        std::thread(&ServeHugeDescription, client, options.sdp_bytes).detach();
+    }
 }
 
 void Mount(GstRTSPMountPoints* mounts, const char* path, const char* launch,
@@ -133,10 +239,11 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s --port N --user U --password P [--transport any|tcp|udp] "
-                     "[--width W --height H --fps F]\n",
+                     "[--width W --height H --fps F] [--sdp-bytes N]\n",
                      argv[0]);
         return 2;
     }
+    if (options.sdp_bytes > 0) return RunHugeDescriptionServer(options);
     auto protocols = static_cast<GstRTSPLowerTrans>(GST_RTSP_LOWER_TRANS_UDP | GST_RTSP_LOWER_TRANS_TCP);
     if (options.transport == "tcp") protocols = GST_RTSP_LOWER_TRANS_TCP;
     if (options.transport == "udp") protocols = GST_RTSP_LOWER_TRANS_UDP;
