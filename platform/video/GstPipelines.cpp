@@ -8,7 +8,9 @@
 
 #include "platform/video/CameraModes.h"
 #include "platform/video/MappableFramePool.h"
+#include "platform/video/ProblemText.h"
 #include "platform/video/RedactUrl.h"
+#include "platform/video/RtspDescriptionCheck.h"
 #include "platform/video/SourceLimits.h"
 
 namespace platform {
@@ -183,6 +185,15 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
 
 void DeleteSettings(gpointer data, GClosure*) { delete static_cast<SourceSettings*>(data); }
 
+// rtspsrc takes a session description of any size; one past our bound is refused before
+// rtspsrc ever asks for it.
+bool DescriptionTooLarge(const UrlCredentials& parts) {
+    const bool rtsp = g_str_has_prefix(parts.url.c_str(), "rtsp://") != 0 ||
+                      g_str_has_prefix(parts.url.c_str(), "rtspt://") != 0;
+    return rtsp && CheckRtspDescription(parts.url, parts.user, parts.password) ==
+                       DescriptionSize::TooLarge;
+}
+
 BuiltPipeline BuildTestPattern(const PipelineSpec& order) {
     Assembly a;
     GstElement* src = a.Add("videotestsrc");
@@ -225,6 +236,10 @@ BuiltPipeline BuildUrl(const PipelineSpec& order) {
     UrlCredentials parts = SplitUrlCredentials(order.location);
     if (!gst_uri_is_valid(parts.url.c_str())) {
         a.Fail("Not a valid URL: " + RedactUrl(order.location));
+        return a.Finish(nullptr);
+    }
+    if (DescriptionTooLarge(parts)) {
+        a.Fail(kDescriptionTooLarge);
         return a.Finish(nullptr);
     }
     // The password reaches the source element as a property, so that it is not part of an

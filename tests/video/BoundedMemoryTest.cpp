@@ -162,5 +162,11 @@ TEST_F(BoundedMemoryTest, HttpCameraGoneWrong) {
     }
 }
 
+TEST_F(BoundedMemoryTest, RtspServerWithAHugeDescription) {
+    const Misbehaviour m{"SDP of 300 MB", {"--sdp-bytes", "300000000"}, kDescriptionTooLarge};
+    TestServer server(CHANGECAM_RTSP_TEST_SERVER, With(RtspOptions("any"), m.options));
+    RunMisbehaviour(server, RtspOptions("any"), "rtsp", "/h264", m);
+}
+
 }  // namespace
 }  // namespace platform

@@ -39,12 +39,14 @@ struct PictureCase {
 };
 
 TEST_F(NetworkSourceTest, PictureArrives) {
+    // Each RTSP attempt first checks the session description's size on a connection of its
+    // own, then streams on another.
     const PictureCase cases[] = {
-        {"RTSP H.264, interleaved in TCP first", "any", "/h264", "play tcp", 1},
-        {"RTSP JPEG", "any", "/mjpeg", "play tcp", 1},
-        {"RTSP with UDP refused", "tcp", "/h264", "play tcp", 1},
-        // The refused attempt's connection, then the one over which UDP is set up.
-        {"RTSP with TCP refused falls back to UDP", "udp", "/mjpeg", "play udp", 2},
+        {"RTSP H.264, interleaved in TCP first", "any", "/h264", "play tcp", 2},
+        {"RTSP JPEG", "any", "/mjpeg", "play tcp", 2},
+        {"RTSP with UDP refused", "tcp", "/h264", "play tcp", 2},
+        // The refused attempt's connections, then those of the one that sets up UDP.
+        {"RTSP with TCP refused falls back to UDP", "udp", "/mjpeg", "play udp", 4},
         {"HTTP MJPEG", nullptr, "/video.mjpg", nullptr, 1},
     };
     for (const PictureCase& c : cases) {
