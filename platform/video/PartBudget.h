@@ -10,8 +10,9 @@
 
 namespace platform {
 
-// A 4096 x 2160 JPEG at the highest quality stays well below this.
-inline constexpr std::uint64_t kLongestPartBytes = 32ULL * 1024 * 1024;
+// A 4096 x 2160 JPEG of high quality takes a few MB. The demuxer may hold what it gathered two
+// or three times over while it looks for the boundary, so the bound is kept low.
+inline constexpr std::uint64_t kLongestPartBytes = 16ULL * 1024 * 1024;
 
 void BoundPartSize(GstElement* demux);
 

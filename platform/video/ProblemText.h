@@ -31,7 +31,7 @@ inline constexpr const char* kEndOfStream = "End of stream";
 inline constexpr const char* kPictureTooLarge = "The picture is too large to show";
 inline constexpr const char* kPictureUnreadable = "The source sends pictures whose size cannot be read";
 inline constexpr const char* kPictureWithoutEnd =
-    "The camera sends a picture larger than 32 MB, or one without end";
+    "The camera sends a picture larger than 16 MB, or one without end";
 inline constexpr const char* kDescriptionTooLarge =
     "The server's description of the stream is too large";
 

@@ -152,6 +152,8 @@ TEST_F(BoundedMemoryTest, HttpCameraGoneWrong) {
         {"part of 2 GB", {"--misbehave", "huge-length"}, kPictureWithoutEnd},
         {"part without end", {"--misbehave", "endless-part"}, kPictureWithoutEnd},
         {"part headers without end", {"--misbehave", "endless-part-head"}, kPictureWithoutEnd},
+        {"response headers without end", {"--misbehave", "endless-head"}, kServerUnreachable},
+        {"garbage", {"--misbehave", "garbage"}, kStreamUnplayable},
         {"16384 x 16384 JPEG", {"--declare-size", "16384x16384"}, kPictureTooLarge},
         {"65535 x 65535 JPEG", {"--declare-size", "65535x65535"}, kPictureTooLarge},
     };
