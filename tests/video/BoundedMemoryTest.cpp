@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/video/GstInit.h"
+#include "platform/video/PictureLimit.h"
 #include "platform/video/ProblemText.h"
 #include "tests/video/NetworkFixtures.h"
 
@@ -82,12 +83,14 @@ void ExpectBounded(const PeakMemory& peak, const std::string& what) {
 // Waits, bounded, until the status says problem; the source shows no picture all the while.
 void ExpectProblem(WatchedSource& watched, const std::string& problem) {
     SourceStatus status;
+    bool shown = false;
     const auto deadline = Clock::now() + 20s;
     do {
         std::this_thread::sleep_for(20ms);
         status = watched.Status();
-        EXPECT_EQ(watched.source().Latest(), nullptr) << "a picture shown from a refused source";
+        shown = shown || watched.source().Latest() != nullptr;
     } while (!Contains(status.problem, problem) && Clock::now() < deadline);
+    EXPECT_FALSE(shown) << "a picture shown from a refused source";
     EXPECT_FALSE(status.live);
     EXPECT_TRUE(Contains(status.problem, problem)) << status.problem;
 }
@@ -96,11 +99,13 @@ void ExpectProblem(WatchedSource& watched, const std::string& problem) {
 void ExpectRefusedAgain(WatchedSource& watched, const std::string& problem) {
     const int first = watched.Reconnects();
     const auto deadline = Clock::now() + 15s;
+    bool shown = false;
     while (watched.Reconnects() < first + 2 && Clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
         watched.Status();
-        EXPECT_EQ(watched.source().Latest(), nullptr);
+        shown = shown || watched.source().Latest() != nullptr;
     }
+    EXPECT_FALSE(shown) << "a picture shown from a refused source";
     EXPECT_GE(watched.Reconnects(), first + 2);
     ExpectProblem(watched, problem);
 }
@@ -168,6 +173,54 @@ TEST_F(BoundedMemoryTest, RtspServerWithAHugeDescription) {
     const Misbehaviour m{"SDP of 300 MB", {"--sdp-bytes", "300000000"}, kDescriptionTooLarge};
     TestServer server(CHANGECAM_RTSP_TEST_SERVER, With(RtspOptions("any"), m.options));
     RunMisbehaviour(server, RtspOptions("any"), "rtsp", "/h264", m);
+}
+
+// Runs gst-launch-1.0 with args in a process of its own, so that making a large clip does not
+// count against this one's memory; false when it failed.
+bool Launch(std::vector<std::string> args) {
+    args.insert(args.begin(), {"gst-launch-1.0", "-q"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    return posix_spawnp(&child, "gst-launch-1.0", nullptr, nullptr, argv.data(), environ) == 0 &&
+           waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool MakeClip(const std::string& path, int width, int height) {
+    return Launch({"videotestsrc", "num-buffers=3", "!",
+                   "video/x-raw,width=" + std::to_string(width) + ",height=" + std::to_string(height) +
+                       ",framerate=30/1",
+                   "!", "x264enc", "speed-preset=ultrafast", "!", "h264parse", "!", "mp4mux", "!",
+                   "filesink", "location=" + path}) &&
+           std::filesystem::exists(path);
+}
+
+TEST_F(BoundedMemoryTest, EightKFileIsRefusedAndAGoodFileThereIsShown) {
+    for (const char* element : {"x264enc", "mp4mux", "h264parse"}) {
+        if (gst_element_factory_find(element) == nullptr) GTEST_SKIP() << element << " missing";
+    }
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "changecam-8k";
+    std::filesystem::create_directories(dir);
+    const std::string clip = (dir / "clip.mp4").string();
+    ASSERT_TRUE(MakeClip(clip, 7680, 4320)) << "cannot make an 8K clip";
+    {
+        const PeakMemory peak;
+        SourceChoice choice;
+        choice.kind = SourceChoice::Kind::File;
+        choice.location = clip;
+        WatchedSource watched(choice);
+        ExpectProblem(watched, TooLargeText(7680, 4320));
+        ExpectRefusedAgain(watched, kPictureTooLarge);
+        ExpectBounded(peak, "7680 x 4320 H.264 file");
+        // The same place now holds a clip of a size to show.
+        const std::string good = (dir / "good.mp4").string();
+        ASSERT_TRUE(MakeClip(good, 320, 240));
+        std::filesystem::rename(good, clip);
+        ExpectPictureBack(watched);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

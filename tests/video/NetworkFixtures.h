@@ -54,14 +54,19 @@ inline std::string Url(const std::string& scheme, const TestServer& server, cons
            std::to_string(server.port()) + path;
 }
 
+inline SourceChoice UrlChoice(const std::string& url) {
+    SourceChoice choice;
+    choice.kind = SourceChoice::Kind::Url;
+    choice.location = url;
+    return choice;
+}
+
 // A source as the capture window gets it, watched the way the window watches it: every
 // status it reports is kept, to check that no text ever shows the password.
 class WatchedSource {
 public:
-    explicit WatchedSource(const std::string& url) {
-        SourceChoice choice;
-        choice.kind = SourceChoice::Kind::Url;
-        choice.location = url;
+    explicit WatchedSource(const std::string& url) : WatchedSource(UrlChoice(url)) {}
+    explicit WatchedSource(const SourceChoice& choice) {
         source_ = MakeSource(choice, 0, &NowMs);
         problems_.insert(source_->Description());
         source_->Start();
