@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-constexpr gint64 kStepTimeoutUs = 3 * G_USEC_PER_SEC;
+constexpr gint64 kStepTimeoutUs = 2 * G_USEC_PER_SEC;
 constexpr int kUnauthorized = 401;
 
 struct UrlFree {

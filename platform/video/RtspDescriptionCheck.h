@@ -3,7 +3,7 @@
 // take. rtspsrc reads a description of any length whole and parses it into several times its
 // size, and offers no bound of its own; so the description is asked for first on a connection
 // of ours that refuses a body past kLongestDescriptionBytes, and dropped. Runs on the source's
-// worker: it may wait for the network, each step at most a few seconds.
+// worker: it may wait for the network, each step at most two seconds; a server that takes longer is left to rtspsrc.
 
 #include <cstddef>
 #include <string>
