@@ -34,7 +34,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/servers/LoopbackSocket.h"
+
 namespace {
+
+using test_servers::SendAll;
 
 constexpr std::size_t kLongestHead = 16384;
 
@@ -108,16 +112,6 @@ void DeclareSize(std::string* jpeg, int width, int height) {
             return;
         }
     }
-}
-
-bool SendAll(int fd, const std::string& data) {
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Reads up to the blank line after the headers; false when the client went away.
@@ -286,23 +280,15 @@ int main(int argc, char** argv) {
     const std::string expected = encoded;
     g_free(encoded);
 
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(options.port));
-    socklen_t length = sizeof address;
-    auto* raw = reinterpret_cast<sockaddr*>(&address);
-    if (listener < 0 || bind(listener, raw, length) != 0 || listen(listener, 16) != 0 ||
-        getsockname(listener, raw, &length) != 0) {
+    int port = 0;
+    const int listener = test_servers::ListenOnLoopback(options.port, &port);
+    if (listener < 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options.port);
         return 1;
     }
     {
         const std::lock_guard lock(say_mutex);
-        std::printf("listening %d\n", ntohs(address.sin_port));
+        std::printf("listening %d\n", port);
         std::fflush(stdout);
     }
     const std::chrono::microseconds frame_pause(1000000 / options.fps);

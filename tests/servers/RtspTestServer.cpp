@@ -14,12 +14,8 @@
 //   connection N          each time a client connects (N counts from 1)
 //   session N             each time a client sets up a stream
 //   play tcp|udp          each time a client starts playing, with the transport it got
-#include <arpa/inet.h>
 #include <gst/gst.h>
 #include <gst/rtsp-server/rtsp-server.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +25,11 @@
 #include <string>
 #include <thread>
 
+#include "tests/servers/LoopbackSocket.h"
+
 namespace {
+
+using test_servers::SendAll;
 
 struct Options {
     std::string port = "0";
@@ -127,16 +127,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 // The server gone wrong of --sdp-bytes, on plain sockets: gst-rtsp-server builds its session
 // descriptions itself.
-bool SendAll(int fd, const std::string& data) {
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The CSeq of a request head, which the answer repeats.
 std::string CSeqOf(const std::string& head) {
     const std::size_t at = head.find("CSeq:");
@@ -197,21 +187,13 @@ void ServeHugeDescription(int fd, long long bytes) {
 }
 
 int RunHugeDescriptionServer(const Options& options) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(options.port)));
-    socklen_t length = sizeof address;
-    auto* raw = reinterpret_cast<sockaddr*>(&address);
-    if (listener < 0 || bind(listener, raw, length) != 0 || listen(listener, 16) != 0 ||
-        getsockname(listener, raw, &length) != 0) {
+    int port = 0;
+    const int listener = test_servers::ListenOnLoopback(std::stoi(options.port), &port);
+    if (listener < 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", options.port.c_str());
         return 1;
     }
-    Say("listening", ntohs(address.sin_port));
+    Say("listening", port);
     while (true) {  // until the test kills it
         const int client = accept(listener, nullptr, nullptr);
         if (client < 0) continue;
