@@ -1,7 +1,6 @@
 #include "platform/video/GstPipelines.h"
 
 #include <gst/app/gstappsink.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <utility>
@@ -352,10 +351,6 @@ BuiltPipeline BuildCamera(const PipelineSpec& order) {
 void PipelineDeleter::operator()(GstElement* pipeline) const {
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
-    // What a pipeline's streaming threads freed stays with the allocator, in each thread's own
-    // arena; a source that is retried for hours would start new threads, and arenas, every
-    // time. Handing it back keeps the program's size that of its live pipelines.
-    malloc_trim(0);
 }
 
 BuiltPipeline BuildPipeline(const PipelineSpec& order) {

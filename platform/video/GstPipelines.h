@@ -24,7 +24,9 @@ struct BuiltPipeline {
     std::string error;           // why pipeline is null
 };
 
-// Expects GStreamer to be initialised. Leaves the pipeline in the NULL state.
+// Expects GStreamer to be initialised. Leaves the pipeline in the NULL state. For RTSP it first
+// asks the server for its session description, which may wait a few seconds: call it where
+// waiting is allowed (the source's worker).
 BuiltPipeline BuildPipeline(const PipelineSpec& order);
 
 }  // namespace platform
