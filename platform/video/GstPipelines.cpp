@@ -8,9 +8,12 @@
 
 #include "platform/video/CameraModes.h"
 #include "platform/video/MappableFramePool.h"
+#include "platform/video/ProblemText.h"
 #include "platform/video/RedactUrl.h"
-#include "platform/video/SourceRefusal.h"
+#include "platform/video/RtspDescriptionCheck.h"
 #include "platform/video/RtspLogin.h"
+#include "platform/video/SourceLimits.h"
+#include "platform/video/SourceRefusal.h"
 
 namespace platform {
 namespace {
@@ -59,6 +62,7 @@ public:
     BuiltPipeline Finish(GstElement* sink) {
         BuiltPipeline built;
         if (ok()) {
+            LimitWhatSourcesSend(pipeline_.get());
             built.pipeline = std::move(pipeline_);
             built.sink = sink;
         } else {
@@ -184,6 +188,15 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
 
 void DeleteSettings(gpointer data, GClosure*) { delete static_cast<SourceSettings*>(data); }
 
+// rtspsrc takes a session description of any size; one past our bound is refused before
+// rtspsrc ever asks for it.
+DescriptionSize CheckDescription(const UrlCredentials& parts) {
+    const bool rtsp = g_str_has_prefix(parts.url.c_str(), "rtsp://") != 0 ||
+                      g_str_has_prefix(parts.url.c_str(), "rtspt://") != 0;
+    return rtsp ? CheckRtspDescription(parts.url, parts.user, parts.password)
+                : DescriptionSize::Unknown;
+}
+
 BuiltPipeline BuildTestPattern(const PipelineSpec& order) {
     Assembly a;
     GstElement* src = a.Add("videotestsrc");
@@ -233,6 +246,17 @@ BuiltPipeline BuildUrl(const PipelineSpec& order) {
     if (!gst_uri_is_valid(parts.url.c_str())) {
         a.Fail("Not a valid URL: " + RedactUrl(order.location));
         return a.Finish(nullptr);
+    }
+    switch (CheckDescription(parts)) {
+        case DescriptionSize::TooLarge: a.Fail(kDescriptionTooLarge); return a.Finish(nullptr);
+        case DescriptionSize::LoginRefused: {
+            a.Fail(kLoginRefused);
+            BuiltPipeline refused = a.Finish(nullptr);
+            refused.login_refused = true;
+            return refused;
+        }
+        case DescriptionSize::Fits:
+        case DescriptionSize::Unknown: break;
     }
     // The password reaches the source element as a property, so that it is not part of an
     // address GStreamer might quote in a message.

@@ -22,9 +22,12 @@ struct BuiltPipeline {
     PipelinePtr pipeline;
     GstElement* sink = nullptr;  // owned by pipeline
     std::string error;           // why pipeline is null
+    bool login_refused = false;  // the camera refused the login before the pipeline was made
 };
 
-// Expects GStreamer to be initialised. Leaves the pipeline in the NULL state.
+// Expects GStreamer to be initialised. Leaves the pipeline in the NULL state. For RTSP it first
+// asks the server for its session description, which may wait a few seconds: call it where
+// waiting is allowed (the source's worker).
 BuiltPipeline BuildPipeline(const PipelineSpec& order);
 
 }  // namespace platform

@@ -253,7 +253,7 @@ PipelinePtr StartPipeline(const PipelineSpec& order,
     attempt.rtsp_over_udp = shared->RtspOverUdp();
     BuiltPipeline built = BuildPipeline(attempt);
     if (!built.pipeline) {
-        shared->Fail(generation, built.error);
+        shared->Fail(generation, built.error, built.login_refused ? Retry::Patiently : Retry::Soon);
         return nullptr;
     }
     const bool loop = order.input == PipelineSpec::Input::File;

@@ -127,7 +127,10 @@ BusError ReadBusError(GstMessage* error_message) {
     return read;
 }
 
+GQuark RefusalErrorQuark() { return g_quark_from_static_string("changecam-refusal"); }
+
 std::string ProblemText(PipelineSpec::Input input, const BusError& error) {
+    if (error.domain == RefusalErrorQuark() && !error.message.empty()) return error.message;
     std::string text;
     switch (input) {
         case PipelineSpec::Input::Camera: text = CameraProblem(error); break;

@@ -28,6 +28,16 @@ inline constexpr const char* kNoStreamThere = "The server has no stream at this 
 inline constexpr const char* kStreamUnplayable = "The camera's stream cannot be played";
 inline constexpr const char* kServerEnded = "The server ended the stream";
 inline constexpr const char* kEndOfStream = "End of stream";
+inline constexpr const char* kPictureTooLarge = "The picture is too large to show";
+inline constexpr const char* kPictureUnreadable = "The source sends pictures whose size cannot be read";
+inline constexpr const char* kPictureWithoutEnd =
+    "The camera sends a picture larger than 16 MB, or one without end";
+inline constexpr const char* kDescriptionTooLarge =
+    "The server's description of the stream is too large";
+
+// The domain of the errors the program posts itself when it refuses what a source sends; their
+// message is the text to show.
+GQuark RefusalErrorQuark();
 
 // An error as posted on the bus, reduced to what tells the cases apart.
 struct BusError {

@@ -2,9 +2,18 @@
 // frames behind Basic authentication, on 127.0.0.1 only.
 //
 //   mjpeg_test_server --port N --user U --password P [--width W --height H --fps F]
+//                     [--misbehave MODE] [--declare-size WxH]
 //
 // --port 0 lets the system choose. The picture is 320x240 at 10 frames a second unless asked
-// otherwise (the benchmarks ask for HD at 30). Writes to stdout, one line each:
+// otherwise (the benchmarks ask for HD at 30). A camera gone wrong, for the client's bounds:
+//   --misbehave huge-length         the first part says Content-Length 2 GB and never ends
+//   --misbehave endless-part        the first part has no length and its boundary never comes
+//   --misbehave endless-part-head   the first part's headers never end
+//   --misbehave endless-head        the response's own headers never end
+//   --misbehave garbage             random bytes instead of parts
+//   --declare-size WxH              every picture's JPEG frame header claims WxH pixels; the
+//                                   data is that of the real picture (decoders fill in grey)
+// Writes to stdout, one line each:
 //   listening PORT        once it accepts connections
 //   connection N          each time a client connects (N counts from 1)
 //   stream N              each time an authorised request starts a stream
@@ -21,11 +30,16 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/servers/LoopbackSocket.h"
+
 namespace {
+
+using test_servers::SendAll;
 
 constexpr std::size_t kLongestHead = 16384;
 
@@ -36,6 +50,9 @@ struct Options {
     int width = 320;
     int height = 240;
     int fps = 10;
+    std::string misbehave;  // empty: a good camera
+    int declared_width = 0;
+    int declared_height = 0;
 };
 
 std::mutex say_mutex;
@@ -84,14 +101,18 @@ std::vector<std::string> MakeFrames(const Options& options) {
     return frames;
 }
 
-bool SendAll(int fd, const std::string& data) {
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
+// Rewrites the size in the frame header (SOF0, as jpegenc writes it) of a JPEG picture.
+void DeclareSize(std::string* jpeg, int width, int height) {
+    for (std::size_t at = 2; at + 9 < jpeg->size(); ++at) {
+        if (static_cast<unsigned char>((*jpeg)[at]) == 0xFF &&
+            static_cast<unsigned char>((*jpeg)[at + 1]) == 0xC0) {
+            (*jpeg)[at + 5] = static_cast<char>(height >> 8);
+            (*jpeg)[at + 6] = static_cast<char>(height & 0xFF);
+            (*jpeg)[at + 7] = static_cast<char>(width >> 8);
+            (*jpeg)[at + 8] = static_cast<char>(width & 0xFF);
+            return;
+        }
     }
-    return true;
 }
 
 // Reads up to the blank line after the headers; false when the client went away.
@@ -122,8 +143,42 @@ bool Authorised(const std::string& head, const std::string& expected) {
     return head.substr(start, end - start) == expected;
 }
 
+// Sends block, then block again, until the client goes away.
+void SendForever(int fd, const std::string& block) {
+    while (SendAll(fd, block)) {
+    }
+}
+
+std::string RandomBytes(std::size_t count) {
+    std::mt19937 random(7);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// What a camera gone wrong sends after the response's status line; never returns while the
+// client reads.
+void Misbehave(int fd, const std::string& mode, const std::string& frame) {
+    const std::string multipart =
+        "Content-Type: multipart/x-mixed-replace; boundary=frame\r\nConnection: close\r\n\r\n";
+    if (mode == "endless-head") {
+        SendForever(fd, "X-Padding: " + std::string(1000, 'a') + "\r\n");
+    } else if (mode == "garbage") {
+        SendAll(fd, multipart);
+        SendForever(fd, RandomBytes(65536));
+    } else if (mode == "endless-part-head") {
+        SendAll(fd, multipart + "--frame\r\nContent-Type: image/jpeg\r\n");
+        SendForever(fd, "X-Padding: " + std::string(1000, 'a') + "\r\n");
+    } else {
+        const std::string length = mode == "huge-length" ? "Content-Length: 2147483648\r\n" : "";
+        SendAll(fd, multipart + "--frame\r\nContent-Type: image/jpeg\r\n" + length + "\r\n");
+        // The picture's bytes over and over: a part that never reaches its end.
+        SendForever(fd, frame);
+    }
+}
+
 void Serve(int fd, const std::vector<std::string>& frames, const std::string& expected,
-           std::chrono::microseconds frame_pause) {
+           std::chrono::microseconds frame_pause, const std::string& misbehave) {
     // A client that says nothing is dropped instead of holding a thread for ever.
     timeval limit{10, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -145,6 +200,10 @@ void Serve(int fd, const std::vector<std::string>& frames, const std::string& ex
             continue;
         }
         Say("stream", &streams);
+        if (!misbehave.empty()) {
+            if (SendAll(fd, "HTTP/1.1 200 OK\r\n")) Misbehave(fd, misbehave, frames[0]);
+            break;
+        }
         if (!SendAll(fd, "HTTP/1.1 200 OK\r\n"
                          "Content-Type: multipart/x-mixed-replace; boundary=frame\r\n"
                          "Cache-Control: no-cache\r\nConnection: close\r\n\r\n")) {
@@ -183,12 +242,24 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->height = std::stoi(value);
         } else if (name == "--fps") {
             options->fps = std::stoi(value);
+        } else if (name == "--misbehave") {
+            options->misbehave = value;
+        } else if (name == "--declare-size") {
+            if (std::sscanf(value.c_str(), "%dx%d", &options->declared_width,
+                            &options->declared_height) != 2) {
+                return false;
+            }
         } else {
             return false;
         }
     }
+    const std::string& m = options->misbehave;
+    const bool known = m.empty() || m == "huge-length" || m == "endless-part" ||
+                       m == "endless-part-head" || m == "endless-head" || m == "garbage";
     return argc % 2 == 1 && !options->user.empty() && options->width > 0 && options->height > 0 &&
-           options->fps > 0 && options->fps <= 1000;
+           options->fps > 0 && options->fps <= 1000 && known &&
+           options->declared_width >= 0 && options->declared_width <= 65535 &&
+           options->declared_height >= 0 && options->declared_height <= 65535;
 }
 
 }  // namespace
@@ -197,34 +268,33 @@ int main(int argc, char** argv) {
     gst_init(&argc, &argv);
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s --port N --user U --password P [--width W --height H --fps F]\n",
+        std::fprintf(stderr,
+                     "usage: %s --port N --user U --password P [--width W --height H --fps F] "
+                     "[--misbehave MODE] [--declare-size WxH]\n",
                      argv[0]);
         return 2;
     }
-    const std::vector<std::string> frames = MakeFrames(options);
+    std::vector<std::string> frames = MakeFrames(options);
     if (frames.empty()) return 1;
+    if (options.declared_width > 0 && options.declared_height > 0) {
+        for (std::string& frame : frames) {
+            DeclareSize(&frame, options.declared_width, options.declared_height);
+        }
+    }
     const std::string pair = options.user + ":" + options.password;
     gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(pair.data()), pair.size());
     const std::string expected = encoded;
     g_free(encoded);
 
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(options.port));
-    socklen_t length = sizeof address;
-    auto* raw = reinterpret_cast<sockaddr*>(&address);
-    if (listener < 0 || bind(listener, raw, length) != 0 || listen(listener, 16) != 0 ||
-        getsockname(listener, raw, &length) != 0) {
+    int port = 0;
+    const int listener = test_servers::ListenOnLoopback(options.port, &port);
+    if (listener < 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options.port);
         return 1;
     }
     {
         const std::lock_guard lock(say_mutex);
-        std::printf("listening %d\n", ntohs(address.sin_port));
+        std::printf("listening %d\n", port);
         std::fflush(stdout);
     }
     const std::chrono::microseconds frame_pause(1000000 / options.fps);
@@ -232,6 +302,8 @@ int main(int argc, char** argv) {
         const int client = accept(listener, nullptr, nullptr);
         if (client < 0) continue;
         Say("connection", &connections);
-        std::thread(&Serve, client, std::cref(frames), std::cref(expected), frame_pause).detach();
+        std::thread(&Serve, client, std::cref(frames), std::cref(expected), frame_pause,
+                    std::cref(options.misbehave))
+            .detach();
     }
 }

@@ -2,11 +2,13 @@
 // behind Basic authentication, on 127.0.0.1 only.
 //
 //   rtsp_test_server --port N --user U --password P [--transport any|tcp|udp]
-//                    [--width W --height H --fps F]
+//                    [--width W --height H --fps F] [--sdp-bytes N]
 //
 // --port 0 lets the system choose. --transport tcp refuses UDP, udp refuses TCP (the client
 // then gets "461 Unsupported Transport" for the other). The picture is 320x240 at 10 frames a
-// second unless asked otherwise (the benchmarks ask for HD at 30). Writes to stdout, one line
+// second unless asked otherwise (the benchmarks ask for HD at 30). --sdp-bytes N makes it a
+// server gone wrong: every DESCRIBE, with or without a login, is answered with a session
+// description of N bytes, mostly padding, and nothing plays. Writes to stdout, one line
 // each:
 //   listening PORT        once it accepts connections
 //   connection N          each time a client connects (N counts from 1)
@@ -19,12 +21,18 @@
 #include <gst/rtsp-server/rtsp-server.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+
+#include "tests/servers/LoopbackSocket.h"
 
 namespace {
+
+using test_servers::SendAll;
 
 struct Options {
     std::string port = "0";
@@ -36,6 +44,7 @@ struct Options {
     int width = 320;
     int height = 240;
     int fps = 10;
+    long long sdp_bytes = 0;  // 0: a good server
 };
 
 std::string RawCaps(const Options& options, const char* format) {
@@ -123,6 +132,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->height = std::stoi(value);
         } else if (name == "--fps") {
             options->fps = std::stoi(value);
+        } else if (name == "--sdp-bytes") {
+            options->sdp_bytes = std::stoll(value);
         } else {
             return false;
         }
@@ -131,6 +142,83 @@ bool ParseOptions(int argc, char** argv, Options* options) {
            options->fps > 0 && options->fps <= 1000 &&
            (options->transport == "any" || options->transport == "tcp" ||
             options->transport == "udp");
+}
+
+// The server gone wrong of --sdp-bytes, on plain sockets: gst-rtsp-server builds its session
+// descriptions itself.
+// The CSeq of a request head, which the answer repeats.
+std::string CSeqOf(const std::string& head) {
+    const std::size_t at = head.find("CSeq:");
+    if (at == std::string::npos) return "0";
+    const std::size_t start = head.find_first_not_of(' ', at + 5);
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+bool SendHugeDescription(int fd, const std::string& cseq, long long bytes) {
+    const std::string head = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=padding\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n";
+    const std::string tail = "m=video 0 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\na=control:stream=0\r\n";
+    const std::string line = "a=x-padding:" + std::string(50, 'a') + "\r\n";
+    const long long room = std::max(0LL, bytes - static_cast<long long>(head.size() + tail.size()));
+    const long long lines = room / static_cast<long long>(line.size());
+    const long long length = static_cast<long long>(head.size() + tail.size()) +
+                             lines * static_cast<long long>(line.size());
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += line;
+    if (!SendAll(fd, "RTSP/1.0 200 OK\r\nCSeq: " + cseq +
+                         "\r\nContent-Type: application/sdp\r\nContent-Length: " +
+                         std::to_string(length) + "\r\n\r\n" + head)) {
+        return false;
+    }
+    for (long long left = lines; left > 0; left -= 1000) {
+        if (!SendAll(fd, left >= 1000 ? block : block.substr(0, static_cast<std::size_t>(left) * line.size()))) {
+            return false;
+        }
+    }
+    return SendAll(fd, tail);
+}
+
+void ServeHugeDescription(int fd, long long bytes) {
+    std::string pending;
+    char buffer[4096];
+    while (true) {
+        const std::size_t end = pending.find("\r\n\r\n");
+        if (end == std::string::npos) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0 || pending.size() > 65536) break;
+            pending.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        const std::string head = pending.substr(0, end);
+        pending.erase(0, end + 4);
+        const std::string cseq = CSeqOf(head);
+        bool ok = true;
+        if (head.rfind("OPTIONS", 0) == 0) {
+            ok = SendAll(fd, "RTSP/1.0 200 OK\r\nCSeq: " + cseq +
+                                 "\r\nPublic: OPTIONS, DESCRIBE, SETUP, PLAY, TEARDOWN\r\n\r\n");
+        } else if (head.rfind("DESCRIBE", 0) == 0) {
+            ok = SendHugeDescription(fd, cseq, bytes);
+        } else {
+            ok = SendAll(fd, "RTSP/1.0 455 Method Not Valid in This State\r\nCSeq: " + cseq + "\r\n\r\n");
+        }
+        if (!ok) break;
+    }
+    close(fd);
+}
+
+int RunHugeDescriptionServer(const Options& options) {
+    int port = 0;
+    const int listener = test_servers::ListenOnLoopback(std::stoi(options.port), &port);
+    if (listener < 0) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", options.port.c_str());
+        return 1;
+    }
+    Say("listening", port);
+    while (true) {  // until the test kills it
+        const int client = accept(listener, nullptr, nullptr);
+        if (client < 0) continue;
+        Say("connection", ++connections);
+        std::thread(&ServeHugeDescription, client, options.sdp_bytes).detach();
+    }
 }
 
 void Mount(GstRTSPMountPoints* mounts, const char* path, const char* launch,
@@ -152,10 +240,11 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s --port N --user U --password P [--transport any|tcp|udp] "
-                     "[--width W --height H --fps F]\n",
+                     "[--width W --height H --fps F] [--sdp-bytes N]\n",
                      argv[0]);
         return 2;
     }
+    if (options.sdp_bytes > 0) return RunHugeDescriptionServer(options);
     auto protocols = static_cast<GstRTSPLowerTrans>(GST_RTSP_LOWER_TRANS_UDP | GST_RTSP_LOWER_TRANS_TCP);
     if (options.transport == "tcp") protocols = GST_RTSP_LOWER_TRANS_TCP;
     if (options.transport == "udp") protocols = GST_RTSP_LOWER_TRANS_UDP;

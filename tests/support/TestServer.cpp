@@ -76,6 +76,8 @@ void TestServer::Kill() {
     if (reader_.joinable()) reader_.join();
 }
 
+void TestServer::SetOptions(std::vector<std::string> options) { options_ = std::move(options); }
+
 void TestServer::Stall() {
     if (pid_ > 0) kill(pid_, SIGSTOP);
 }

@@ -27,6 +27,8 @@ public:
     bool Start(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Ends it at once; its connections close.
     void Kill();
+    // The options of the next Start(): a server gone wrong comes back good on the same port.
+    void SetOptions(std::vector<std::string> options);
     // Freezes it: its connections stay open and nothing on them answers.
     void Stall();
     void Resume();

@@ -17,97 +17,13 @@
 #include "platform/video/ProblemText.h"
 #include "platform/video/SourceChoice.h"
 #include "tests/support/TestServer.h"
+#include "tests/video/NetworkFixtures.h"
 
 namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using testing_support::TestServer;
-
-constexpr const char* kUser = "admin";
-constexpr const char* kPassword = "Gate7-secret";
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-        .count();
-}
-
-std::unique_ptr<TestServer> RtspServer(const std::string& transport) {
-    return std::make_unique<TestServer>(
-        CHANGECAM_RTSP_TEST_SERVER,
-        std::vector<std::string>{"--user", kUser, "--password", kPassword, "--transport", transport});
-}
-
-std::unique_ptr<TestServer> MjpegServer() {
-    return std::make_unique<TestServer>(
-        CHANGECAM_MJPEG_TEST_SERVER,
-        std::vector<std::string>{"--user", kUser, "--password", kPassword});
-}
-
-std::string Url(const std::string& scheme, const TestServer& server, const std::string& path,
-                const std::string& password = kPassword) {
-    return scheme + "://" + kUser + ":" + password + "@127.0.0.1:" +
-           std::to_string(server.port()) + path;
-}
-
-// A source as the capture window gets it, watched the way the window watches it: every
-// status it reports is kept, to check that no text ever shows the password.
-class WatchedSource {
-public:
-    explicit WatchedSource(const std::string& url) {
-        SourceChoice choice;
-        choice.kind = SourceChoice::Kind::Url;
-        choice.location = url;
-        source_ = MakeSource(choice, 0, &NowMs);
-        problems_.insert(source_->Description());
-        source_->Start();
-    }
-    ~WatchedSource() { source_->Stop(); }
-    WatchedSource(const WatchedSource&) = delete;
-    WatchedSource& operator=(const WatchedSource&) = delete;
-
-    SourceStatus Status() {
-        SourceStatus status = source_->Status();
-        problems_.insert(status.problem);
-        return status;
-    }
-
-    // Waits, up to limit, until the status is live (or not); how long that took, or -1.
-    std::int64_t MsUntil(bool live, std::chrono::milliseconds limit) {
-        const auto start = Clock::now();
-        const auto deadline = start + limit;
-        while (Clock::now() < deadline) {
-            const SourceStatus status = Status();
-            // Live counts only with a picture behind it.
-            if (status.live == live && (!live || source_->Latest() != nullptr)) {
-                return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
-                    .count();
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-    FrameSource& source() { return *source_; }
-    int Reconnects() const { return dynamic_cast<const GstSource&>(*source_).Reconnects(); }
-    const std::set<std::string>& problems() const { return problems_; }
-
-private:
-    std::unique_ptr<FrameSource> source_;
-    std::set<std::string> problems_;
-};
-
-void ExpectNoPassword(const WatchedSource& watched) {
-    for (const std::string& text : watched.problems()) {
-        EXPECT_FALSE(Contains(text, kPassword)) << text;
-        EXPECT_FALSE(Contains(text, "secret")) << text;
-    }
-}
 
 class NetworkSourceTest : public ::testing::Test {
 protected:
@@ -123,12 +39,14 @@ struct PictureCase {
 };
 
 TEST_F(NetworkSourceTest, PictureArrives) {
+    // Each RTSP attempt first checks the session description's size on a connection of its
+    // own, then streams on another.
     const PictureCase cases[] = {
-        {"RTSP H.264, interleaved in TCP first", "any", "/h264", "play tcp", 1},
-        {"RTSP JPEG", "any", "/mjpeg", "play tcp", 1},
-        {"RTSP with UDP refused", "tcp", "/h264", "play tcp", 1},
-        // The refused attempt's connection, then the one over which UDP is set up.
-        {"RTSP with TCP refused falls back to UDP", "udp", "/mjpeg", "play udp", 2},
+        {"RTSP H.264, interleaved in TCP first", "any", "/h264", "play tcp", 2},
+        {"RTSP JPEG", "any", "/mjpeg", "play tcp", 2},
+        {"RTSP with UDP refused", "tcp", "/h264", "play tcp", 2},
+        // The refused attempt's connections, then those of the one that sets up UDP.
+        {"RTSP with TCP refused falls back to UDP", "udp", "/mjpeg", "play udp", 4},
         {"HTTP MJPEG", nullptr, "/video.mjpg", nullptr, 1},
     };
     for (const PictureCase& c : cases) {

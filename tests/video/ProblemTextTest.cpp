@@ -7,6 +7,7 @@
 
 #include "platform/video/GstInit.h"
 #include "platform/video/ProblemText.h"
+#include "platform/video/Refusal.h"
 
 namespace platform {
 namespace {
@@ -153,6 +154,32 @@ TEST(ProblemText, ReadsTheErrorItsOriginAndTheServersStatus) {
     gst_message_unref(message);
     g_error_free(error);
     gst_object_unref(origin);
+}
+
+// A refusal of the program's own reaches the panel in its own words, whatever the element that
+// posted it and whatever else the message would suggest.
+TEST(ProblemText, ARefusalIsShownInItsOwnWords) {
+    EnsureGstInitialized();
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    GstElement* decoder = gst_element_factory_make("identity", nullptr);
+    ASSERT_NE(decoder, nullptr);
+    gst_bin_add(GST_BIN(pipeline), decoder);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    const std::string text = std::string(kPictureTooLarge) + ": 7680 x 4320 pixels";
+    PostRefusal(decoder, text);
+    GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    ASSERT_NE(message, nullptr);
+    BusError read = ReadBusError(message);
+    gst_message_unref(message);
+    EXPECT_EQ(read.element, "identity");
+    for (const Input input : {Input::Camera, Input::Url, Input::File, Input::TestPattern}) {
+        EXPECT_EQ(ProblemText(input, read), text);
+    }
+    read.element = "rtspsrc";
+    read.status = 404;
+    EXPECT_EQ(ProblemText(Input::Url, read), text);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline);
 }
 
 }  // namespace
