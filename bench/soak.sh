@@ -207,12 +207,16 @@ report=$results/soak.md
     done
 } >"$report"
 cat "$report"
-# The goals: RSS under 5 MB an hour; descriptors and threads within 5 of where they were.
+# The goals, on the growth fitted over the run: resident memory under 5 MB an hour; descriptors,
+# memory files and threads within 5 an hour (a sample taken during a reconnect may hold the
+# attempt's few extra for a moment; a leak grows steadily).
 missed=0
 for c in "${cases[@]}"; do
     csv=$results/soak-$c.csv
-    awk -F, 'NR == 3 { for (i = 2; i <= 6; i++) a[i] = $i } NR > 3 { for (i = 3; i <= 5; i++) if ($i - a[i] > 5) bad = 1 }
-        END { exit bad }' "$csv" || { say "$c: descriptors, memory files or threads grew"; missed=1; }
+    for col in 3:descriptors 4:memfds 5:threads; do
+        awk -v g="$(growth "$csv" "${col%%:*}")" 'BEGIN { exit !(g > 5) }' &&
+            { say "$c: ${col#*:} grew by more than 5 an hour"; missed=1; }
+    done
     awk -v g="$(growth "$csv" 2)" 'BEGIN { exit !(g / 1024 >= 5) }' && { say "$c: memory grew by 5 MB an hour or more"; missed=1; }
 done
 exit "$missed"
