@@ -6,30 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "bench/app/UnattendedProgram.h"
 #include "platform/capture/KeepSourceDialog.h"
-
-namespace {
+#include "tests/support/ProcessCounts.h"
 
 using namespace platform;
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(4096, '\n');
-    }
-    return -1;
-}
-
+namespace {
+long ResidentKiB() { return testing_support::ReadProcessCounts().resident_kib; }
 }  // namespace
 
 int main(int argc, char** argv) {

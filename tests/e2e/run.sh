@@ -251,12 +251,18 @@ wait_panel_dark() {
     fail "$2: the panel does not show the video file ($dark dark) after $3 s"
 }
 
-sources() {
-    # A short video of a ball moving over black, unlike the textured test scene.
+# make_ball_video: a short video of a ball moving over black, unlike the textured test scene;
+# prints its path.
+make_ball_video() {
     gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=90 \
         ! video/x-raw,width=320,height=240,framerate=30/1 ! jpegenc ! avimux \
-        ! filesink location="$workdir/ball.avi" || fail "could not make the test video"
-    local video=$workdir/ball.avi
+        ! filesink location="$workdir/ball.avi" >&2 || fail "could not make the test video"
+    echo "$workdir/ball.avi"
+}
+
+sources() {
+    local video
+    video=$(make_ball_video)
     start_program "$program"
 
     # shellcheck disable=SC2086
@@ -457,10 +463,8 @@ stuck_in_fifo_open() {
 }
 
 fifo() {
-    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=90 \
-        ! video/x-raw,width=320,height=240,framerate=30/1 ! jpegenc ! avimux \
-        ! filesink location="$workdir/ball.avi" || fail "could not make the test video"
-    local video=$workdir/ball.avi
+    local video
+    video=$(make_ball_video)
     start_program "$program"
     # shellcheck disable=SC2086
     click $BUTTON1
