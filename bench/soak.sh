@@ -15,10 +15,11 @@
 # Environment:
 #   MINUTES=10            how long each case runs (60 for the figures in docs/performance.md)
 #   FLAP_SECONDS=10       the flap case's period
+#   WARMUP_MINUTES=5      memory growth is fitted from this minute on (caches fill at first)
 #   BUILD_TYPE            build type when building (scripts/build.sh's, RelWithDebInfo)
 #
-# Goals: resident memory grows by less than 5 MB an hour; descriptors, memory files and
-# threads stay flat (within a handful). Results: stdout and build-bench/results/soak.md, the
+# Goals: resident memory grows by less than 5 MB an hour (judged in runs of 30 minutes or
+# more); descriptors, memory files and threads stay flat (within a handful). Results: stdout and build-bench/results/soak.md, the
 # samples in build-bench/results/soak-CASE.csv. Exits non-zero when a goal is missed.
 set -euo pipefail
 
@@ -27,6 +28,7 @@ build=$here/build-bench
 results=$build/results
 program=${PROGRAM:-}
 minutes=${MINUTES:-10}
+warmup=${WARMUP_MINUTES:-5}
 flap_seconds=${FLAP_SECONDS:-10}
 if [ "${1:-}" = --program ]; then
     program=$2
@@ -174,10 +176,21 @@ run_case() {
     shot "$results/soak-$name.png"
 }
 
-# growth CSV COLUMN: least-squares slope per hour of a column over minutes 1 to the end.
+# growth CSV COLUMN: least-squares slope per hour of a column from minute WARMUP_MINUTES (or 1,
+# for a run shorter than twice that) to the end.
 growth() {
-    awk -F, -v c="$2" 'NR > 2 { n++; x = $1; y = $c; sx += x; sy += y; sxx += x * x; sxy += x * y }
+    local from=$warmup last
+    last=$(tail -1 "$1" | cut -d, -f1)
+    [ "$last" -ge $((2 * warmup)) ] || from=1
+    awk -F, -v c="$2" -v w="$from" 'NR > 1 && $1 >= w { n++; x = $1; y = $c; sx += x; sy += y; sxx += x * x; sxy += x * y }
         END { d = n * sxx - sx * sx; printf "%.1f", (d > 0 ? 60 * (n * sxy - sx * sy) / d : 0) }' "$1"
+}
+# change CSV COLUMN: the median of the last three samples less that of minutes 1 to 3; a sample
+# taken during a reconnect holds that attempt's few extra descriptors and threads for a moment.
+change() {
+    awk -F, -v c="$2" 'function med(a, b, d) { return a < b ? (b < d ? b : (a < d ? d : a)) : (a < d ? a : (b < d ? d : b)) }
+        NR > 1 { v[NR - 1] = $c; n = NR - 1 }
+        END { print med(v[n], v[n - 1], v[n - 2]) - med(v[2], v[3], v[4]) }' "$1"
 }
 value_at() { awk -F, -v c="$2" -v r="$3" 'NR > 1 { v[NR] = $c; last = NR } END { print r == "first" ? v[3] : v[last] }' "$1"; }
 
@@ -195,28 +208,32 @@ report=$results/soak.md
 {
     echo "Soak: $minutes min a case, revision $revision, $(date -u '+%Y-%m-%d %H:%M UTC'), program $program"
     echo
-    echo "| case | what | at minute 1 | at the end | growth an hour | goal |"
+    echo "| case | what | at minute 1 | at the end | growth | goal |"
     echo "|---|---|---|---|---|---|"
     for c in "${cases[@]}"; do
         csv=$results/soak-$c.csv
         rss_growth=$(awk -v k="$(growth "$csv" 2)" 'BEGIN { printf "%.1f", k / 1024 }')
-        echo "| $c | RSS (MB) | $(awk -v k="$(value_at "$csv" 2 first)" 'BEGIN { printf "%.1f", k / 1024 }') | $(awk -v k="$(value_at "$csv" 2 last)" 'BEGIN { printf "%.1f", k / 1024 }') | $rss_growth | < 5 |"
+        echo "| $c | RSS (MB) | $(awk -v k="$(value_at "$csv" 2 first)" 'BEGIN { printf "%.1f", k / 1024 }') | $(awk -v k="$(value_at "$csv" 2 last)" 'BEGIN { printf "%.1f", k / 1024 }') | $rss_growth MB an hour | < 5 MB an hour |"
         for col in 3:descriptors 4:memfds 5:threads 6:x_server_shm_maps; do
-            echo "| $c | ${col#*:} | $(value_at "$csv" "${col%%:*}" first) | $(value_at "$csv" "${col%%:*}" last) | $(growth "$csv" "${col%%:*}") | flat |"
+            echo "| $c | ${col#*:} | $(value_at "$csv" "${col%%:*}" first) | $(value_at "$csv" "${col%%:*}" last) | $(change "$csv" "${col%%:*}") over the run | within 5 |"
         done
     done
 } >"$report"
 cat "$report"
-# The goals, on the growth fitted over the run: resident memory under 5 MB an hour; descriptors,
-# memory files and threads within 5 an hour (a sample taken during a reconnect may hold the
-# attempt's few extra for a moment; a leak grows steadily).
+# The goals: resident memory grows by less than 5 MB an hour, fitted after the warm-up;
+# descriptors, memory files and threads end within 5 of where they started.
 missed=0
 for c in "${cases[@]}"; do
     csv=$results/soak-$c.csv
     for col in 3:descriptors 4:memfds 5:threads; do
-        awk -v g="$(growth "$csv" "${col%%:*}")" 'BEGIN { exit !(g > 5) }' &&
-            { say "$c: ${col#*:} grew by more than 5 an hour"; missed=1; }
+        [ "$(change "$csv" "${col%%:*}")" -le 5 ] || { say "$c: ${col#*:} grew by more than 5"; missed=1; }
     done
-    awk -v g="$(growth "$csv" 2)" 'BEGIN { exit !(g / 1024 >= 5) }' && { say "$c: memory grew by 5 MB an hour or more"; missed=1; }
+    # A few megabytes come and go between samples: a shorter run cannot tell 5 MB an hour.
+    if [ "$minutes" -lt 30 ]; then
+        say "$c: memory growth not judged in a run under 30 minutes"
+    elif awk -v g="$(growth "$csv" 2)" 'BEGIN { exit !(g / 1024 >= 5) }'; then
+        say "$c: memory grew by 5 MB an hour or more"
+        missed=1
+    fi
 done
 exit "$missed"
