@@ -19,8 +19,9 @@
 #   BUILD_TYPE            build type when building (scripts/build.sh's, RelWithDebInfo)
 #
 # Goals: resident memory grows by less than 5 MB an hour (judged in runs of 30 minutes or
-# more); descriptors, memory files and threads stay flat (within a handful). Results: stdout and build-bench/results/soak.md, the
-# samples in build-bench/results/soak-CASE.csv. Exits non-zero when a goal is missed.
+# more); descriptors, memory files and threads stay flat (within a handful). Results: stdout
+# and build-bench/results/soak.md, the samples in build-bench/results/soak-CASE.csv. Exits
+# non-zero when a goal is missed.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
