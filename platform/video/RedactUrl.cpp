@@ -78,16 +78,29 @@ std::optional<Span> LocationPassword(std::string_view location) {
     return PasswordIn(location, *info);
 }
 
-std::string ReplaceAll(const std::string& text, const std::string& secret) {
-    if (secret.empty()) return text;
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Masks secret where it stands as a whole: no letter or digit right before or after it. A short
+// one is left alone: a password "1" would otherwise garble "127.0.0.1", and a text quoting a
+// password that short shows little of it.
+std::string ReplaceWhole(const std::string& text, const std::string& secret) {
+    if (secret.size() < kShortestMaskedAlone) return text;
     std::string out;
     std::size_t pos = 0;
+    std::size_t from = 0;
     while (true) {
-        const std::size_t hit = text.find(secret, pos);
+        const std::size_t hit = text.find(secret, from);
         if (hit == std::string::npos) break;
+        const std::size_t end = hit + secret.size();
+        const bool whole = (hit == 0 || !IsWordCharacter(text[hit - 1])) &&
+                           (end == text.size() || !IsWordCharacter(text[end]));
+        if (!whole) {
+            from = hit + 1;
+            continue;
+        }
         out.append(text, pos, hit - pos);
         out.append(kPasswordMask);
-        pos = hit + secret.size();
+        pos = from = end;
     }
     out.append(text, pos, std::string::npos);
     return out;
@@ -155,8 +168,8 @@ std::string RedactText(const std::string& text, const std::string& location) {
     }
     std::string out = RedactUrl(text);
     for (const std::string& password : secrets) {
-        out = ReplaceAll(out, password);
-        out = ReplaceAll(out, PercentDecode(password));
+        out = ReplaceWhole(out, password);
+        out = ReplaceWhole(out, PercentDecode(password));
     }
     return out;
 }

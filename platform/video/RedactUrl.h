@@ -6,6 +6,7 @@
 // first "/", "?" or "#", and the user information is what comes before its last "@". A "/",
 // "?" or "#" inside a password must therefore be percent-encoded; ComposeUrl does that.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,12 @@ std::string RedactLocation(const std::string& location);
 // The passwords of the URLs in text, as written there.
 std::vector<std::string> UrlPasswords(const std::string& text);
 
-// RedactUrl, and also masks any further occurrence of a password taken from location, as
-// written or percent-decoded, such as one an error message quotes without its URL.
+// A password quoted outside a URL is masked only when it is at least this long.
+inline constexpr std::size_t kShortestMaskedAlone = 4;
+
+// RedactUrl, and also masks a password taken from location where a text quotes it without its
+// URL (as written or percent-decoded): only where it stands as a whole, not inside a longer
+// word or number, and only when it is at least kShortestMaskedAlone long.
 std::string RedactText(const std::string& text, const std::string& location);
 
 // A URL taken apart so that its credentials can go to a source as properties instead of

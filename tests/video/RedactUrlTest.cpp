@@ -51,6 +51,28 @@ TEST(RedactUrl, TextsLoseEveryFormOfTheLocationsPassword) {
     EXPECT_EQ(RedactText("plain text", "file.avi"), "plain text");
 }
 
+// A short password, or one that is part of a longer word or number, would garble the text it
+// was masked in ("127.0.0.1" with a password "1"); inside a URL it is always masked.
+TEST(RedactUrl, APasswordOutsideAUrlIsMaskedOnlyWhereItStandsWhole) {
+    const struct {
+        int line;
+        const char* text;
+        const char* location;
+        const char* out;
+    } rows[] = {
+        {__LINE__, "no answer from 127.0.0.1 (rtsp://admin:1@127.0.0.1/)", "rtsp://admin:1@127.0.0.1/",
+         "no answer from 127.0.0.1 (rtsp://admin:***@127.0.0.1/)"},
+        {__LINE__, "login 127 refused", "rtsp://admin:127@cam/", "login 127 refused"},
+        {__LINE__, "login Gate7 refused, Gate77 too", "rtsp://admin:Gate7@cam/", "login *** refused, Gate77 too"},
+        {__LINE__, "Gate7", "rtsp://admin:Gate7@cam/", "***"},
+        {__LINE__, "xGate7 and Gate7x and 1Gate7", "rtsp://admin:Gate7@cam/", "xGate7 and Gate7x and 1Gate7"},
+        {__LINE__, "'Gate7'/Gate7.", "rtsp://admin:Gate7@cam/", "'***'/***."},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(RedactText(row.text, row.location), row.out) << "row at line " << row.line;
+    }
+}
+
 TEST(RedactUrl, ALocationIsMaskedAsOneUrl) {
     const RedactRow rows[] = {
         {__LINE__, "http://admin:66 77 88@127.0.0.1/snap.jpg", "http://admin:***@127.0.0.1/snap.jpg"},
