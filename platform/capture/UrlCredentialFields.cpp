@@ -84,10 +84,14 @@ void UrlCredentialFields::ForgetKeptPassword() {
 
 std::string UrlCredentialFields::Location() {
     TakeCredentialsFromUrl();
-    const std::string password =
-        password_->text().isEmpty() ? kept_password_ : password_->text().toStdString();
-    const std::string composed =
-        ComposeUrl(url_->text().trimmed().toStdString(), user_->text().toStdString(), password);
+    const std::string url = url_->text().trimmed().toStdString();
+    // A kept password is the camera's it was typed for: as a password manager binds one to its
+    // origin, it goes only where the scheme, host and port are still those it came with.
+    const bool kept_fits = UrlOrigin(url) == UrlOrigin(start_);
+    const std::string password = !password_->text().isEmpty() ? password_->text().toStdString()
+                                 : kept_fits                 ? kept_password_
+                                                             : std::string();
+    const std::string composed = ComposeUrl(url, user_->text().toStdString(), password);
     const UrlCredentials now = SplitUrlCredentials(composed);
     const UrlCredentials before = SplitUrlCredentials(start_);
     if (now.url == before.url && now.user == before.user && now.password == before.password) return start_;

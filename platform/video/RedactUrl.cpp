@@ -199,6 +199,25 @@ std::string ComposeUrl(const std::string& url, const std::string& user, const st
     return bare.substr(0, *start) + info + "@" + bare.substr(*start);
 }
 
+std::string UrlOrigin(const std::string& url) {
+    const std::string bare = SplitUrlCredentials(url).url;
+    const auto start = AuthorityStart(bare);
+    if (!start) return {};
+    std::string scheme = bare.substr(0, *start - kSchemeEnd.size());
+    std::string authority = bare.substr(*start, bare.find_first_of("/?#", *start) - *start);
+    for (std::string* part : {&scheme, &authority}) {
+        for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // The port follows the last ":" unless that one is inside an IPv6 address's brackets.
+    const std::size_t colon = authority.rfind(':');
+    const bool has_port = colon != std::string::npos && authority.find(']', colon) == std::string::npos;
+    if (has_port && colon + 1 < authority.size()) return scheme + "://" + authority;
+    if (has_port) authority.pop_back();
+    const char* port = scheme == "rtsp" ? "554" : scheme == "rtsps" ? "322" : scheme == "http" ? "80"
+                     : scheme == "https" ? "443" : nullptr;
+    return scheme + "://" + authority + (port != nullptr ? std::string(":") + port : std::string());
+}
+
 std::string PercentDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());

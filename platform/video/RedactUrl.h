@@ -51,6 +51,11 @@ UrlCredentials SplitUrlCredentials(const std::string& url);
 // URL comes back without credentials.
 std::string ComposeUrl(const std::string& url, const std::string& user, const std::string& password);
 
+// Where a URL leads, as a password is bound to it: the scheme, host and port, lower case, with
+// the scheme's usual port filled in (rtsp 554, rtsps 322, http 80, https 443). Empty for a
+// text without "scheme://".
+std::string UrlOrigin(const std::string& url);
+
 // Decodes %XX escapes; a malformed escape stays as it is.
 std::string PercentDecode(const std::string& text);
 

@@ -252,6 +252,11 @@ TEST(VideoSourceDialog, CredentialsPastedIntoTheUrlMoveAtOnce) {
         {__LINE__, kept, "", "rtsp://admin:***@127.0.0.1:8554/new", "rtsp://127.0.0.1:8554/new", "admin", "k3pt/pw"},
         // Only a user: the kept password stays with it.
         {__LINE__, kept, "", "rtsp://root@127.0.0.1:8554/new", "rtsp://127.0.0.1:8554/new", "root", "k3pt/pw"},
+        // Another host, port or scheme is another camera: the kept password does not go there.
+        {__LINE__, kept, "", "rtsp://admin@127.0.0.2:8554/old", "rtsp://127.0.0.2:8554/old", "admin", ""},
+        {__LINE__, kept, "", "rtsp://admin@127.0.0.1:9554/old", "rtsp://127.0.0.1:9554/old", "admin", ""},
+        {__LINE__, kept, "", "rtsps://admin@127.0.0.1:8554/old", "rtsps://127.0.0.1:8554/old", "admin", ""},
+        {__LINE__, kept, "", "RTSP://admin@127.0.0.1:8554/other", "RTSP://127.0.0.1:8554/other", "admin", "k3pt/pw"},
     };
     for (const PasteRow& row : rows) {
         SCOPED_TRACE("row at line " + std::to_string(row.line));

@@ -171,5 +171,22 @@ TEST(RedactUrl, PercentDecodeLeavesBrokenEscapes) {
     EXPECT_EQ(PercentDecode("a%41%zz%4"), "aA%zz%4");
 }
 
+TEST(RedactUrl, AnOriginIsTheSchemeHostAndPort) {
+    const RedactRow rows[] = {
+        {__LINE__, "rtsp://u:p@Cam.Local/stream1", "rtsp://cam.local:554"},
+        {__LINE__, "RTSP://cam.local:554/other?x=1", "rtsp://cam.local:554"},
+        {__LINE__, "rtsps://cam.local/a", "rtsps://cam.local:322"},
+        {__LINE__, "http://127.0.0.1:8080/video.mjpg", "http://127.0.0.1:8080"},
+        {__LINE__, "https://127.0.0.1/", "https://127.0.0.1:443"},
+        {__LINE__, "http://[::1]/x", "http://[::1]:80"},
+        {__LINE__, "http://[::1]:81#y", "http://[::1]:81"},
+        {__LINE__, "rtsp://host:/x", "rtsp://host:554"},
+        {__LINE__, "/home/u/video.avi", ""},
+    };
+    for (const RedactRow& row : rows) {
+        EXPECT_EQ(UrlOrigin(row.in), row.out) << "row at line " << row.line;
+    }
+}
+
 }  // namespace
 }  // namespace platform
