@@ -1,6 +1,7 @@
 #include "platform/video/RedactUrl.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -160,6 +161,41 @@ std::vector<std::string> UrlPasswords(const std::string& text) {
     return passwords;
 }
 
+// The bidirectional formatting characters (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066
+// to U+2069), as "<U+202E>": one in a URL would reverse or reorder the rest of the line it is
+// shown in.
+std::string EscapeBidiControls(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0U;
+        };
+        unsigned code = 0;
+        std::size_t length = 0;
+        if (byte(0) == 0xD8 && byte(1) == 0x9C) {
+            code = 0x061C;
+            length = 2;
+        } else if (byte(0) == 0xE2 && byte(1) == 0x80 &&
+                   (byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xAA && byte(2) <= 0xAE))) {
+            code = 0x2000U + (byte(2) & 0x3FU);
+            length = 3;
+        } else if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9) {
+            code = 0x2040U + (byte(2) & 0x3FU);
+            length = 3;
+        }
+        if (length == 0) {
+            out.push_back(text[i]);
+            continue;
+        }
+        char escaped[12];
+        std::snprintf(escaped, sizeof escaped, "<U+%04X>", code);
+        out += escaped;
+        i += length - 1;
+    }
+    return out;
+}
+
 std::string RedactText(const std::string& text, const std::string& location) {
     std::vector<std::string> secrets = UrlPasswords(location);
     // The location is one URL: its password may hold what would end a token of free text.
@@ -171,7 +207,7 @@ std::string RedactText(const std::string& text, const std::string& location) {
         out = ReplaceWhole(out, password);
         out = ReplaceWhole(out, PercentDecode(password));
     }
-    return out;
+    return EscapeBidiControls(out);
 }
 
 UrlCredentials SplitUrlCredentials(const std::string& url) {

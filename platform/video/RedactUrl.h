@@ -27,12 +27,16 @@ std::string RedactLocation(const std::string& location);
 // The passwords of the URLs in text, as written there.
 std::vector<std::string> UrlPasswords(const std::string& text);
 
+// The bidirectional formatting characters of text written as "<U+202E>".
+std::string EscapeBidiControls(const std::string& text);
+
 // A password quoted outside a URL is masked only when it is at least this long.
 inline constexpr std::size_t kShortestMaskedAlone = 4;
 
 // RedactUrl, and also masks a password taken from location where a text quotes it without its
 // URL (as written or percent-decoded): only where it stands as a whole, not inside a longer
-// word or number, and only when it is at least kShortestMaskedAlone long.
+// word or number, and only when it is at least kShortestMaskedAlone long. Bidirectional
+// formatting characters come out escaped ("<U+202E>"), so that none reorders the line shown.
 std::string RedactText(const std::string& text, const std::string& location);
 
 // A URL taken apart so that its credentials can go to a source as properties instead of

@@ -171,6 +171,20 @@ TEST(RedactUrl, PercentDecodeLeavesBrokenEscapes) {
     EXPECT_EQ(PercentDecode("a%41%zz%4"), "aA%zz%4");
 }
 
+// A right-to-left override in a URL would show the rest of the panel's line reversed.
+TEST(RedactUrl, BidirectionalControlsAreShownEscaped) {
+    const RedactRow rows[] = {
+        {__LINE__, "rtsp://cam/\u202Egpj.exe", "rtsp://cam/<U+202E>gpj.exe"},
+        {__LINE__, "a\u200Eb\u200Fc\u202Ad\u2066e\u2069f\u061Cg", "a<U+200E>b<U+200F>c<U+202A>d<U+2066>e<U+2069>f<U+061C>g"},
+        {__LINE__, "caf\u00E9 \u2014 \u201Cok\u201D \u6444\u5F71\u6A5F", "caf\u00E9 \u2014 \u201Cok\u201D \u6444\u5F71\u6A5F"},
+    };
+    for (const RedactRow& row : rows) {
+        EXPECT_EQ(EscapeBidiControls(row.in), row.out) << "row at line " << row.line;
+    }
+    EXPECT_EQ(RedactText("lost rtsp://admin:Gate7@cam/\u202Eabc", "rtsp://admin:Gate7@cam/"),
+              "lost rtsp://admin:***@cam/<U+202E>abc");
+}
+
 TEST(RedactUrl, AnOriginIsTheSchemeHostAndPort) {
     const RedactRow rows[] = {
         {__LINE__, "rtsp://u:p@Cam.Local/stream1", "rtsp://cam.local:554"},
