@@ -22,6 +22,9 @@ namespace {
 
 enum Entry { kCamera, kUrl, kFile, kTestScene };
 
+constexpr const char* kEnterUrl = "Enter the network camera's URL, or choose another source";
+constexpr const char* kEnterFile = "Enter the video file's path, or choose another source";
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -97,7 +100,16 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
         if (match) source->setCurrentIndex(i);
     }
 
-    // What the fields say; nothing for "keep the current source" (an empty URL or file).
+    // What is missing for OK to choose something: a network camera needs its URL, a video file
+    // its path. Empty when nothing is.
+    const auto missing_now = [&]() -> std::string {
+        const int kind = source->currentData().toList()[0].toInt();
+        if (kind == kUrl && network->Url()->text().trimmed().isEmpty()) return kEnterUrl;
+        if (kind == kFile && file->text().trimmed().isEmpty()) return kEnterFile;
+        return {};
+    };
+
+    // What the fields say; nothing while one of them is missing.
     const auto chosen_now = [&]() -> std::optional<SourceChoice> {
         const auto entry = source->currentData().toList();
         SourceChoice chosen;
@@ -129,7 +141,7 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     std::optional<SourceChoice> chosen;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         chosen = chosen_now();
-        const std::string why = chosen ? SourceRefusal(*chosen) : std::string();
+        const std::string why = !chosen ? missing_now() : SourceRefusal(*chosen);
         if (why.empty()) {
             dialog.accept();
             return;

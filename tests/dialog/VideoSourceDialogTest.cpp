@@ -392,6 +392,9 @@ TEST(VideoSourceDialog, WhatIsNoCameraIsRefusedInWordsAndTheDialogStaysOpen) {
         {__LINE__, false, entries.Fifo(), "named pipe (FIFO)", entries.Clip()},
         {__LINE__, false, entries.Folder(), "folder", entries.Clip()},
         {__LINE__, false, "/dev/null", "device", entries.Clip()},
+        // Nothing entered is no choice: OK says what is missing instead of closing as Cancel would.
+        {__LINE__, true, "", "Enter the network camera's URL", "rtsp://127.0.0.1:8554/live"},
+        {__LINE__, false, "  ", "Enter the video file's path", entries.Clip()},
     };
     for (const RefusedRow& row : rows) {
         SCOPED_TRACE("row at line " + std::to_string(row.line));
