@@ -35,6 +35,9 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 2;
     }
+    // The previews draw into X windows of their own; without this, making one native makes
+    // every sibling and ancestor native too, each one more window for the server to clip.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication qt(argc, argv);
     InitializeUnit1();
 

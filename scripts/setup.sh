@@ -14,7 +14,7 @@ packages=(
   fonts-wqy-microhei fontconfig
   # the previews' own way onto an X11 screen
   libxcb1-dev libxcb-shm0-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
   # the preview benchmark's quick look at the screen (bench/preview)
   libx11-dev
 )

@@ -81,6 +81,13 @@ typical() {
     click $BUTTON4
     accept_source_dialog '^Video source - My Capture Window2$' ""
     note "both cameras set up on the default source"
+    # Each preview draws into an X window of its own; the other controls need none, and every
+    # native window more is one more the X server clips and stacks.
+    local native
+    native=$(xwininfo -tree -id "$MAIN_WINDOW" | grep -cE '^ +0x') || true
+    note "$native X windows below the main window"
+    # The two previews and the panels that hold them.
+    [ "$native" -le 4 ] || fail "$native X windows below the main window, more than the previews need (4)"
 
     # Thresholds above the test scene's sensor noise, so that only the moving object shows.
     set_slider "$TRACKBAR1" 10
