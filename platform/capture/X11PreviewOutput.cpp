@@ -66,19 +66,23 @@ struct Sharing {
 };
 
 Sharing WhatServerShares(xcb_connection_t* c) {
+    // Qt's own switch for MIT-SHM turns it off here as well.
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return {};
+    // Only a server on this machine, reached over a local socket, shares memory with us: a
+    // segment id sent to a server elsewhere (ssh -X) names whatever segment has that id there.
+    // Descriptors, too, pass only over a local socket.
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const bool local = getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                       address.ss_family == AF_UNIX;
+    if (!local) return {};
     // A request of an extension the server lacks would close the connection: asked first.
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
     if (!extension || !extension->present) return {};
     auto* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
     Sharing sharing;
     sharing.memory = version != nullptr;
-    // Descriptors pass only over a local socket; over any other a request carrying one would
-    // break the connection.
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    const bool local = getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-                       address.ss_family == AF_UNIX;
-    sharing.files = version != nullptr && local &&
+    sharing.files = version != nullptr &&
                     (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
     std::free(version);
     return sharing;

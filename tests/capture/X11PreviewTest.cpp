@@ -3,8 +3,9 @@
 // uncovered shows its picture again; a lost source shows the mark. On a screen of another depth
 // the preview paints through Qt, with the same colours.
 //
-// Run with --depth=24 or --depth=16 (the server's depth), and --no-shm for a server that shares
-// no memory with us, as a remote one; tests/capture/CMakeLists.txt runs each suite on its server.
+// Run with --depth=24 or --depth=16 (the server's depth), --no-shm for a server that shares no
+// memory with us, as a remote one, and --no-mitshm for one that would but is told not to by
+// QT_XCB_NO_MITSHM; tests/capture/CMakeLists.txt runs each suite on its server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -398,7 +399,7 @@ TEST_F(X11PreviewOtherDepth, PaintsThroughQtWithTheFramesColours) {
 }  // namespace
 
 // --depth=N: the depth of the X server the tests run on (24 unless given); --no-shm: a server
-// without shared memory.
+// without shared memory; --no-mitshm: one with it, and QT_XCB_NO_MITSHM set.
 int main(int argc, char** argv) {
     int depth = 24;
     bool shared_memory = true;
@@ -408,6 +409,10 @@ int main(int argc, char** argv) {
             depth = std::atoi(argv[i] + 8);
         } else if (std::strcmp(argv[i], "--no-shm") == 0) {
             shared_memory = false;
+            server_shares_memory = false;
+        } else if (std::strcmp(argv[i], "--no-mitshm") == 0) {
+            // The server offers MIT-SHM, but Qt's switch says not to use it.
+            setenv("QT_XCB_NO_MITSHM", "1", 1);
             server_shares_memory = false;
         } else {
             rest.push_back(argv[i]);
