@@ -186,12 +186,14 @@ growth() {
     awk -F, -v c="$2" -v w="$from" 'NR > 1 && $1 >= w { n++; x = $1; y = $c; sx += x; sy += y; sxx += x * x; sxy += x * y }
         END { d = n * sxx - sx * sx; printf "%.1f", (d > 0 ? 60 * (n * sxy - sx * sy) / d : 0) }' "$1"
 }
-# change CSV COLUMN: the median of the last three samples less that of minutes 1 to 3; a sample
-# taken during a reconnect holds that attempt's few extra descriptors and threads for a moment.
+# change CSV COLUMN: the median of the last three samples less that of minutes 1 to 3 (in a run
+# of under five minutes, the last sample less minute 1's); a sample taken during a reconnect
+# holds that attempt's few extra descriptors and threads for a moment.
 change() {
     awk -F, -v c="$2" 'function med(a, b, d) { return a < b ? (b < d ? b : (a < d ? d : a)) : (a < d ? a : (b < d ? d : b)) }
         NR > 1 { v[NR - 1] = $c; n = NR - 1 }
-        END { print med(v[n], v[n - 1], v[n - 2]) - med(v[2], v[3], v[4]) }' "$1"
+        END { if (n >= 6) print med(v[n], v[n - 1], v[n - 2]) - med(v[2], v[3], v[4])
+              else print (v[n] - v[(n > 1) ? 2 : 1]) }' "$1"
 }
 value_at() { awk -F, -v c="$2" -v r="$3" 'NR > 1 { v[NR] = $c; last = NR } END { print r == "first" ? v[3] : v[last] }' "$1"; }
 
