@@ -191,8 +191,8 @@ void DeleteSettings(gpointer data, GClosure*) { delete static_cast<SourceSetting
 // rtspsrc takes a session description of any size; one past our bound is refused before
 // rtspsrc ever asks for it.
 DescriptionSize CheckDescription(const UrlCredentials& parts) {
-    const bool rtsp = g_str_has_prefix(parts.url.c_str(), "rtsp://") != 0 ||
-                      g_str_has_prefix(parts.url.c_str(), "rtspt://") != 0;
+    // A scheme is read in any case ("RTSP://" is a camera URL as well).
+    const bool rtsp = g_ascii_strncasecmp(parts.url.c_str(), "rtsp://", 7) == 0;
     return rtsp ? CheckRtspDescription(parts.url, parts.user, parts.password)
                 : DescriptionSize::Unknown;
 }

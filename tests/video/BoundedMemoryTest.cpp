@@ -171,8 +171,12 @@ TEST_F(BoundedMemoryTest, HttpCameraGoneWrong) {
 
 TEST_F(BoundedMemoryTest, RtspServerWithAHugeDescription) {
     const Misbehaviour m{"SDP of 300 MB", {"--sdp-bytes", "300000000"}, kDescriptionTooLarge};
-    TestServer server(CHANGECAM_RTSP_TEST_SERVER, With(RtspOptions("any"), m.options));
-    RunMisbehaviour(server, RtspOptions("any"), "rtsp", "/h264", m);
+    // A scheme in capitals is the same camera URL.
+    for (const char* scheme : {"rtsp", "RTSP"}) {
+        SCOPED_TRACE(scheme);
+        TestServer server(CHANGECAM_RTSP_TEST_SERVER, With(RtspOptions("any"), m.options));
+        RunMisbehaviour(server, RtspOptions("any"), scheme, "/h264", m);
+    }
 }
 
 // Runs gst-launch-1.0 with args in a process of its own, so that making a large clip does not
