@@ -105,7 +105,8 @@ int Shell(const std::string& command) {
 }
 
 bool ReloadVivid(const std::string& options, std::string* why) {
-    if (Shell("rmmod vivid") != 0) {
+    // A program that looks for its camera opens the nodes for a moment now and then.
+    if (Shell("for i in $(seq 50); do rmmod vivid 2>/dev/null && exit 0; sleep 0.1; done; exit 1") != 0) {
         if (why != nullptr) *why = "vivid could not be unloaded: a node is still open";
         return false;
     }

@@ -19,7 +19,7 @@ bool SetControl(const std::string& node, const std::string& name, std::int64_t v
 bool GetControl(const std::string& node, const std::string& name, std::int64_t* value);
 
 // Unloads vivid and loads it with these options, then waits until udev has made its links.
-// Fails when something still holds one of its nodes.
+// Fails when something holds one of its nodes for seconds.
 bool ReloadVivid(const std::string& options, std::string* why = nullptr);
 
 // The options the bench loaded vivid with (VIVID_OPTIONS), or two plain webcams.
