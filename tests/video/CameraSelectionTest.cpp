@@ -9,6 +9,8 @@
 #include "platform/video/CameraNames.h"
 #include "platform/video/CameraPath.h"
 #include "platform/video/DeviceList.h"
+#include "platform/video/DeviceProperties.h"
+#include "platform/video/GstInit.h"
 
 namespace platform {
 namespace {
@@ -165,6 +167,47 @@ TEST(CameraNames, EachCameraIsListedOnceUnderItsOwnLocationInNodeOrder) {
     EXPECT_EQ(cameras[0].label, "Cam (USB port 1)");
     EXPECT_EQ(cameras[1].location, "/dev/v4l/by-id/video10");
     EXPECT_EQ(cameras[1].label, "Cam (USB port 2)");
+}
+
+struct PropertiesRow {
+    int line;
+    const char* properties;  // as gst-device-monitor-1.0 prints them
+    std::string node;
+    std::string bus;
+};
+
+// The node and bus of a camera as GStreamer's own provider (with udev and without) and
+// PipeWire's describe it; other devices are no Video4Linux2 camera.
+TEST(DeviceProperties, TheNodeAndBusAreReadAsEitherProviderGivesThem) {
+    EnsureGstInitialized();
+    const PropertiesRow rows[] = {
+        {__LINE__,
+         "v4l2deviceprovider, udev-probed=true, device.bus_path=\"pci-0000:00:14.0-usb-0:2:1.0\", "
+         "sysfs.path=/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/video4linux/video0, device.api=v4l2, "
+         "device.path=/dev/video0, v4l2.device.bus_info=\"usb-0000:00:14.0-2\"",
+         "/dev/video0", "usb-0000:00:14.0-2"},
+        {__LINE__,
+         "pipewire-proplist, device.api=v4l2, api.v4l2.path=/dev/video2, "
+         "api.v4l2.cap.bus_info=\"platform:vivid-001\", device.bus-path=platform-vivid.0",
+         "/dev/video2", "platform:vivid-001"},
+        // A driver that gives no bus info: udev's path.
+        {__LINE__,
+         "v4l2deviceprovider, device.api=v4l2, device.path=/dev/video4, v4l2.device.bus_info=(string)\"\", "
+         "device.bus_path=platform-vivid.0",
+         "/dev/video4", "platform-vivid.0"},
+        {__LINE__, "v4l2deviceprovider, device.path=/dev/video6", "/dev/video6", ""},
+        // Another API's device is none of ours, whatever path it names.
+        {__LINE__, "libcamera-proplist, device.api=libcamera, device.path=/dev/media0", "", ""},
+    };
+    for (const PropertiesRow& row : rows) {
+        GstStructure* properties = gst_structure_from_string(row.properties, nullptr);
+        ASSERT_NE(properties, nullptr) << "row at line " << row.line;
+        const CameraDevice camera = DescribeCamera(*properties, "Cam");
+        gst_structure_free(properties);
+        EXPECT_EQ(camera.node, row.node) << "row at line " << row.line;
+        EXPECT_EQ(camera.bus, row.bus) << "row at line " << row.line;
+        EXPECT_EQ(camera.name, row.node.empty() ? "" : "Cam") << "row at line " << row.line;
+    }
 }
 
 TEST(DeviceList, ListsOnlyUsableCameras) {
