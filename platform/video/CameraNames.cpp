@@ -55,7 +55,7 @@ std::vector<SourceChoice> NameCameras(std::vector<CameraDevice> devices) {
     std::stable_sort(devices.begin(), devices.end(), [](const CameraDevice& a, const CameraDevice& b) {
         return NodeOrder(a.node) < NodeOrder(b.node);
     });
-    // A camera whose node has two names in the monitor is one camera.
+    // A camera that two providers report (GStreamer's own and PipeWire's) is listed once.
     std::vector<CameraDevice> cameras;
     for (CameraDevice& device : devices) {
         const bool seen = std::any_of(cameras.begin(), cameras.end(),
