@@ -8,7 +8,7 @@ namespace platform {
 class QtVideoSourceDialog final : public VideoSourceDialog {
 public:
     std::optional<SourceChoice> Ask(const std::string& window_name, const SourceChoice& current,
-                                    const std::vector<SourceChoice>& cameras, QWidget* parent) override;
+                                    const CameraOffer& offer, QWidget* parent) override;
 };
 
 }  // namespace platform
