@@ -50,6 +50,7 @@ public:
     std::string Description() const override;
     FrameListeners::Id Listen(FrameListener listener) override;
     void StopListening(FrameListeners::Id id) override;
+    bool Resize(int width, int height) override;
 
     // How often the source has been rebuilt after losing its stream.
     int Reconnects() const { return watch_.Reconnects(); }

@@ -44,6 +44,10 @@ public:
     // The first attempt has just been started.
     void Begin(std::int64_t now_ms);
 
+    // The attempt under way was replaced by a fresh one (the same source at another size): it
+    // gets the time for a first frame again. Nothing changes while waiting to try again.
+    void Restart(std::int64_t now_ms);
+
     // newest_sequence: sequence of the newest frame of the current attempt (0 for none);
     // failure: what the current attempt reported, empty for nothing; retry: how soon to try
     // again after it.
