@@ -56,6 +56,8 @@ public:
 
     SourceStatus Status(std::int64_t now_ms) const;
     bool Lost() const { return lost_; }
+    // The last attempt failed and the next one is not due yet.
+    bool Waiting() const { return phase_ == Phase::Waiting; }
     int Reconnects() const { return reconnects_; }
 
 private:

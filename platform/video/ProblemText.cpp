@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/video/RtspTransport.h"
+
 namespace platform {
 namespace {
 
@@ -111,6 +113,7 @@ BusError ReadBusError(GstMessage* error_message) {
     g_clear_error(&error);
     g_free(debug);
     GstObject* origin = GST_MESSAGE_SRC(error_message);
+    read.setup_sent = SentSetup(origin);
     if (origin != nullptr && GST_IS_ELEMENT(origin)) {
         GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(origin));
         if (factory != nullptr) read.element = GST_OBJECT_NAME(factory);
@@ -151,9 +154,11 @@ std::string EndOfStreamText(PipelineSpec::Input input) {
 
 bool RefusesTransport(const BusError& error) {
     // rtspsrc reports a server that answered 461 to every transport it was allowed to ask
-    // for as finding no stream it could set up.
+    // for as finding no stream it could set up; without a SETUP sent, the session description
+    // had none it could use.
     return error.element == "rtspsrc" &&
-           (error.status == 461 || Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
+           (error.status == 461 ||
+            (error.setup_sent && Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND)));
 }
 
 }  // namespace platform

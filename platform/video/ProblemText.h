@@ -47,6 +47,7 @@ struct BusError {
     std::string message;  // for errors nothing here knows; may be shown
     std::string debug;    // carries the system's error text for failed system calls
     unsigned status = 0;  // the RTSP or HTTP status the server answered, 0 for none
+    bool setup_sent = false;  // posted by an rtspsrc that had sent a SETUP (RtspTransport.h)
 };
 
 BusError ReadBusError(GstMessage* error_message);
@@ -59,7 +60,8 @@ bool LoginRefused(PipelineSpec::Input input, const BusError& error);
 // The source's stream ended although it is no file that loops.
 std::string EndOfStreamText(PipelineSpec::Input input);
 
-// An RTSP server that refused the transport asked for (461 Unsupported Transport).
+// An RTSP server that refused the transport asked for (461 Unsupported Transport, or rtspsrc's
+// "no supported stream" after a SETUP: see RtspTransport.h).
 bool RefusesTransport(const BusError& error);
 
 }  // namespace platform

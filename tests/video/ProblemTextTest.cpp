@@ -119,6 +119,8 @@ TEST(ProblemText, OnlyAnRtspRefusalOfTheTransportIsOne) {
     error.element = "rtspsrc";
     error.domain = GST_STREAM_ERROR;
     error.code = GST_STREAM_ERROR_CODEC_NOT_FOUND;
+    EXPECT_FALSE(RefusesTransport(error)) << "before any SETUP: a description without a stream to use";
+    error.setup_sent = true;
     EXPECT_TRUE(RefusesTransport(error)) << "rtspsrc's word for 461 on every transport";
     error.element = "avdec_h264";
     EXPECT_FALSE(RefusesTransport(error)) << "a missing decoder is no refusal";
