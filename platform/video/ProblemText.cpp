@@ -34,6 +34,13 @@ bool IsStreamFormatError(const BusError& error) {
     }
 }
 
+// Two elements found no format or size they both take: GStreamer's own words for it are
+// "negotiation problem", or "Internal data stream error" with the flow not-negotiated.
+bool IsNegotiationError(const BusError& error) {
+    return Is(error, GST_CORE_ERROR, GST_CORE_ERROR_NEGOTIATION) ||
+           (Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED) && error.flow == GST_FLOW_NOT_NEGOTIATED);
+}
+
 bool IsNetworkSource(const std::string& element) {
     return element == "rtspsrc" || element == "souphttpsrc";
 }
@@ -52,6 +59,8 @@ std::string CameraProblem(const BusError& error) {
         return kCameraUnplugged;
     }
     if (error.element == "v4l2src" && error.domain == GST_RESOURCE_ERROR) return kCameraUnreadable;
+    if (Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS)) return kCameraUnreadable;
+    if (IsNegotiationError(error)) return kCameraFormatRefused;
     if (IsStreamFormatError(error)) return kCameraUndecodable;
     return error.message;
 }
@@ -65,7 +74,10 @@ std::string FileProblem(const BusError& error) {
         (SaysSystemError(error, EACCES) || SaysSystemError(error, EPERM))) {
         return kFileDenied;
     }
-    if (IsStreamFormatError(error) || error.domain == GST_STREAM_ERROR) return kFileUnplayable;
+    if (IsStreamFormatError(error) || error.domain == GST_STREAM_ERROR || IsNegotiationError(error) ||
+        Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS)) {
+        return kFileUnplayable;
+    }
     return error.message;
 }
 
@@ -77,6 +89,9 @@ bool RefusedLogin(const BusError& error) {
 std::string UrlProblem(const BusError& error) {
     if (RefusedLogin(error)) return kLoginRefused;
     if (error.status == 404) return kNoStreamThere;
+    if (RefusesTransport(error)) return kTransportRefused;
+    // rtspsrc's word for a description without a stream, or a SETUP answer without a transport.
+    if (Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS)) return kStreamNotSetUp;
     if (error.domain == GST_RESOURCE_ERROR) {
         switch (error.code) {
             case GST_RESOURCE_ERROR_NOT_FOUND:  // a name that does not resolve
@@ -89,7 +104,7 @@ std::string UrlProblem(const BusError& error) {
             default: break;
         }
     }
-    if (IsStreamFormatError(error)) return kStreamUnplayable;
+    if (IsStreamFormatError(error) || IsNegotiationError(error)) return kStreamUnplayable;
     // A network source that stops its own flow without saying more could not get data.
     if (Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED) && IsNetworkSource(error.element)) {
         return kServerUnreachable;
@@ -126,6 +141,8 @@ BusError ReadBusError(GstMessage* error_message) {
             gst_structure_get_uint(details, "http-status-code", &status)) {
             read.status = status;
         }
+        gint flow = 0;
+        if (gst_structure_get_int(details, "flow-return", &flow)) read.flow = flow;
     }
     return read;
 }
