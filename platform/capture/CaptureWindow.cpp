@@ -97,12 +97,19 @@ void CaptureWindow::UseDefaultSource() {
 
 void CaptureWindow::UseSource(const SourceChoice& choice) {
     choice_ = choice;
-    // Taken before the old one is let go, so that a choice of the same source keeps it running.
-    auto source = service_.Shared().Open(choice, scene_index_);
-    source->Start();
+    // The old handle goes first: a window that keeps its source at another size is then its
+    // only user, and the source restarts at that size in place (see SharedSources). A source
+    // that nobody holds lingers, so a choice of the same source finds it still running.
     StopListening();
-    source_ = std::move(source);
+    source_.reset();
+    source_ = service_.Shared().Open(choice, scene_index_);
+    source_->Start();
     frame_buffer_.reset();
+    // Nothing of the old source stays on show: a source with no frame yet shows none.
+    shown_image_ = QImage();
+    shown_.reset();
+    composed_ = QImage();
+    repaint_due_ = true;
 }
 
 void CaptureWindow::StopListening() {
@@ -237,7 +244,8 @@ void CaptureWindow::PreviewTick() {
     // While lost the mark's seconds count up; repaint when they change.
     const bool mark_changed = status.live != shown_status_.live || status.problem != shown_status_.problem ||
                               (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000) ||
-                              save_problem_ != shown_save_problem_;
+                              save_problem_ != shown_save_problem_ || repaint_due_;
+    repaint_due_ = false;
     if (new_frame) {
         shown_image_ = QImage();
         shown_ = std::move(frame);

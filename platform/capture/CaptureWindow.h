@@ -100,6 +100,7 @@ private:
     // What the preview shows: the newest frame, or the last one frozen under a "no signal" mark.
     std::shared_ptr<const Frame> shown_;
     SourceStatus shown_status_;
+    bool repaint_due_ = false;  // what is shown changed outside a preview tick
     std::string save_problem_;
     std::string shown_save_problem_;  // the status line as last composed
     // The shown frame's pixels as a screen image (no copy; valid while shown_ holds them).
