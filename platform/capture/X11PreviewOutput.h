@@ -29,11 +29,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/capture/PreviewOutput.h"
 #include "platform/video/Frame.h"
 
 namespace platform {
 
-class X11PreviewOutput {
+class X11PreviewOutput final : public PreviewOutput {
 public:
     // Whether previews on this screen can be put straight into their windows: the window system
     // is X11 and its screen takes 32-bit BGRx pixels unscaled. Asked before the widget is made
@@ -50,21 +51,20 @@ public:
     // connection only). None when no such connection is to be had.
     static std::unique_ptr<X11PreviewOutput> OnOwnConnectionFor(QWidget& widget);
 
-    ~X11PreviewOutput();
+    ~X11PreviewOutput() override;
     X11PreviewOutput(const X11PreviewOutput&) = delete;
     X11PreviewOutput& operator=(const X11PreviewOutput&) = delete;
 
-    // Puts `area` of the image (RGB32, one image pixel a window pixel, origin at the window's)
-    // into the window. The part of `area` outside the image is left as it is.
-    void Show(const QImage& image, const QRect& area);
-    // As Show, but the request waits in the connection's buffer for SendQueued, so that the
-    // previews of one tick reach the server together.
-    void Queue(const QImage& image, const QRect& area);
+    void Show(const QImage& image, const QRect& area) override;
+    // The request waits in the connection's buffer for SendQueued, so that the previews of one
+    // tick reach the server together.
+    void Queue(const QImage& image, const QRect& area) override;
     // Sends what Queue left waiting, for every window of the program's X connection.
     static void SendQueued();
-    // As Show for the frame seen as an image, if the server can read the frame where it lies
-    // (see above); false, and nothing put, when it cannot.
-    bool ShowInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area);
+    // Only over a local connection to a server that takes descriptors (see above).
+    bool ShowInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area) override;
+    // With a round trip when frames are held: they go back only once the server has read them.
+    void LetGoOfFrames() override { ForgetFiles(); }
 
 private:
     static constexpr int kBuffers = 6;

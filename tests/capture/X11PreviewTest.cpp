@@ -16,7 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +39,17 @@ namespace {
 using namespace platform;
 
 bool server_shares_memory = true;  // as main was told
+const testing_support::XvfbDisplay* display = nullptr;  // main's
+
+// How many memory files named `name` the X server has mapped, as its own memory map says.
+int ServerMappedFiles(const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(display->Pid()) + "/maps");
+    int mapped = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/memfd:" + name + " ") != std::string::npos) ++mapped;
+    }
+    return mapped;
+}
 
 // Counts the paint events the watched widget gets.
 class PaintCount final : public QObject {
@@ -129,10 +142,11 @@ struct MemoryFile {
 // The picture in a memory file of its own, as a pipeline's frames are: `offset` bytes in, rows
 // `stride` bytes apart (more than the picture's), so that a put that reads it from elsewhere
 // shows other colours.
-Frame InAFile(const Frame& picture, std::size_t offset = 4096 + 128, std::size_t stride = 330 * 4) {
+Frame InAFile(const Frame& picture, const char* name = "x11-preview-test", std::size_t offset = 4096 + 128,
+             std::size_t stride = 330 * 4) {
     auto file = std::make_shared<MemoryFile>();
     const std::size_t bytes = offset + stride * static_cast<std::size_t>(picture.height);
-    file->memory.fd = memfd_create("x11-preview-test", MFD_CLOEXEC);
+    file->memory.fd = memfd_create(name, MFD_CLOEXEC);
     struct stat st {};
     if (file->memory.fd < 0 || ftruncate(file->memory.fd, static_cast<off_t>(bytes)) != 0 || fstat(file->memory.fd, &st) != 0) {
         ADD_FAILURE() << "no memory file";
@@ -166,6 +180,16 @@ QRgb ColourOf(const Frame& frame, int x, int y) {
 }
 
 const QRgb kFormColour = qRgb(0x80, 0x80, 0x80);
+
+// A native window of 320 x 240 beside the form, shown, and an output for it on a connection of
+// its own; none if the window was never exposed.
+std::unique_ptr<X11PreviewOutput> OutputBeside(QWidget& target) {
+    target.setGeometry(500, 40, 320, 240);
+    X11PreviewOutput::MakeNative(target);
+    target.show();
+    if (!QTest::qWaitForWindowExposed(&target)) return nullptr;
+    return X11PreviewOutput::OnOwnConnectionFor(target);
+}
 
 // The main window's layout in small: a form, and in it a panel that shows the top-left 265 x 201
 // of the 320 x 240 capture window.
@@ -240,14 +264,14 @@ protected:
         }
         EXPECT_EQ(count.paints, paints_before) << "frames went through paint passes";
 
-        // A second frame in the same tick waits: the window puts it when it next looks in.
+        // A second frame in the same tick waits for the tick's edge, and goes out then.
         n = 8;
         push();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         QApplication::processEvents();
-        EXPECT_TRUE(Shows(NumberedFrame(7))) << "a second frame in one tick was put";
-        timers.Advance(kStreamedWatchMs);
-        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(8)); })) << "the frame passed over never showed";
+        EXPECT_TRUE(Shows(NumberedFrame(7))) << "a second frame in one tick was put before the tick's edge";
+        timers.Advance(30);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(8)); })) << "the newest frame was not shown at the edge";
 
         // Lost: the mark goes over the last frame, painted by the window.
         sources.live = false;
@@ -336,33 +360,34 @@ TEST_F(X11Preview, FramesOfASourceThatTellsOfThemGoOnTheScreenAsTheyCome) {
     StreamFrames([](int n) { return NumberedFrame(n); });
 }
 
-// A pipeline's frames lie in memory files (see MappableFramePool): the server reads them where
-// they lie, and the output holds each until the server has, so that its buffer is not written
-// again meanwhile. On a server that shares no memory they go through the connection, held by
-// nobody.
-TEST_F(X11Preview, FramesInMemoryFilesAreReadWhereTheyLie) {
+// A pipeline's frames lie in memory files (see MappableFramePool): the server maps the files and
+// reads the frames where they lie. Once the window shows the mark over a lost source, the server
+// maps none of them and no frame is held for it: only the frame under the mark stays. On a server
+// that shares no memory they go through the connection, and no file is mapped at all.
+TEST_F(X11Preview, FramesInMemoryFilesAreReadWhereTheyLieAndLetGoWhenTheSourceIsLost) {
     std::vector<std::weak_ptr<const void>> files;
     StreamFrames([&](int n) {
-        Frame frame = InAFile(NumberedFrame(n));
+        Frame frame = InAFile(NumberedFrame(n), "streamed-frame");
         files.resize(std::max<std::size_t>(files.size(), static_cast<std::size_t>(n) + 1));
         files[static_cast<std::size_t>(n)] = frame.keeper;
         return frame;
     });
-    // Frames 1 to 7 and 10 were put from the source's thread; 5 is neither the newest put nor the
-    // source's newest.
-    ASSERT_GT(files.size(), 5U);
-    EXPECT_EQ(!files[5].expired(), server_shares_memory)
-        << (server_shares_memory ? "a frame put in place was not held, or not put in place"
-                                 : "a frame was held where the server shares no memory");
+    ASSERT_EQ(files.size(), 11U);
+    EXPECT_EQ(ServerMappedFiles("streamed-frame") > 0, server_shares_memory)
+        << ServerMappedFiles("streamed-frame") << " files mapped by the server";
+
+    sources.live = false;
+    timers.Advance(kStreamedWatchMs);
+    ASSERT_TRUE(WaitUntil([&] { return RedPixelsAtTop() > 20; })) << "no mark";
+    EXPECT_TRUE(WaitUntil([&] { return ServerMappedFiles("streamed-frame") == 0; }))
+        << ServerMappedFiles("streamed-frame") << " files still mapped by the server";
+    for (std::size_t n = 0; n + 1 < files.size(); ++n) EXPECT_TRUE(files[n].expired()) << "frame " << n << " still held";
+    EXPECT_FALSE(files.back().expired()) << "the frame under the mark";
 }
 
 TEST_F(X11Preview, AnOutputHoldsAFramePutInPlaceUntilTheServerHasReadIt) {
     QWidget target;
-    target.setGeometry(500, 40, 320, 240);
-    X11PreviewOutput::MakeNative(target);
-    target.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
-    const auto output = X11PreviewOutput::OnOwnConnectionFor(target);
+    const auto output = OutputBeside(target);
     ASSERT_NE(output, nullptr);
     const QRect area(0, 0, 265, 201);
     std::weak_ptr<const Frame> first;
@@ -420,7 +445,8 @@ int main(int argc, char** argv) {
     }
     int rest_count = static_cast<int>(rest.size());
     rest.push_back(nullptr);
-    testing_support::XvfbDisplay display(depth, shared_memory);
+    const testing_support::XvfbDisplay server(depth, shared_memory);
+    display = &server;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(rest_count, rest.data());
     testing::InitGoogleTest(&rest_count, rest.data());
