@@ -316,6 +316,7 @@ bool X11PreviewOutput::PutInPlace(const std::shared_ptr<const Frame>& frame, con
     }
     const QRect a = area.intersected(QRect(0, 0, frame->width, frame->height));
     if (a.isEmpty()) return false;
+    DetachGoneFiles();
     const std::uint32_t segment = SegmentOf(*frame->mappable);
     if (segment == 0) return false;
     if (held_.size() >= static_cast<std::size_t>(kBuffers)) {
@@ -357,8 +358,19 @@ std::uint32_t X11PreviewOutput::SegmentOf(const MappableMemory& file) {
         files_possible_ = false;
         return 0;
     }
-    files_.push_back(MappedFile{file.id, segment});
+    files_.push_back(MappedFile{file.id, segment, file.alive});
     return segment;
+}
+
+void X11PreviewOutput::DetachGoneFiles() {
+    // A file whose memory is gone holds no frame that is held here, so nothing put from it is
+    // still to be read: the server reads before it detaches, requests running in order.
+    xcb_connection_t* c = As(connection_);
+    std::erase_if(files_, [c](const MappedFile& f) {
+        if (!f.alive.expired()) return false;
+        xcb_shm_detach(c, f.segment);
+        return true;
+    });
 }
 
 void X11PreviewOutput::ForgetFiles() {

@@ -92,9 +92,10 @@ private:
     struct MappedFile {
         std::uint64_t id = 0;
         std::uint32_t segment = 0;
+        std::weak_ptr<const bool> alive;  // MappableMemory::alive
     };
-    // Files the server keeps mapped at most: a pipeline's pool has a handful, and one that is
-    // made anew leaves its old files behind.
+    // Files the server keeps mapped at most: a pipeline's pool has a handful. The files of a
+    // pool that went (a new pipeline, a reconnect) are let go at the next put.
     static constexpr std::size_t kMappedFiles = 16;
 
     X11PreviewOutput(void* connection, std::uint32_t window, bool owns_connection);
@@ -105,6 +106,7 @@ private:
     void WaitUntilRead(Reading& reading);
     bool PutInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area);
     std::uint32_t SegmentOf(const MappableMemory& file);
+    void DetachGoneFiles();
     void ForgetFiles();
     void ShowThroughConnection(const QImage& image, const QRect& area);
     void Flush();

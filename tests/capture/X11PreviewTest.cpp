@@ -385,6 +385,34 @@ TEST_F(X11Preview, FramesInMemoryFilesAreReadWhereTheyLieAndLetGoWhenTheSourceIs
     EXPECT_FALSE(files.back().expired()) << "the frame under the mark";
 }
 
+// A new pipeline brings a new pool of memory files: once its frames are put, the server maps
+// none of the old pool's files, which may then leave memory.
+TEST_F(X11Preview, AnOutputLetsGoOfTheFilesOfAPoolThatWent) {
+    QWidget target;
+    const auto output = OutputBeside(target);
+    ASSERT_NE(output, nullptr);
+    const QRect area(0, 0, 265, 201);
+    const auto pool = [](const char* name) {
+        std::vector<std::shared_ptr<const Frame>> frames;
+        for (int n = 0; n < 4; ++n) frames.push_back(std::make_shared<const Frame>(InAFile(NumberedFrame(n), name)));
+        return frames;
+    };
+    auto old_pool = pool("old-pool");
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& frame : old_pool) EXPECT_EQ(output->ShowInPlace(frame, area), server_shares_memory);
+    }
+    if (!server_shares_memory) return;
+    ASSERT_TRUE(WaitUntil([&] { return ServerMappedFiles("old-pool") == 4; })) << ServerMappedFiles("old-pool");
+    old_pool.clear();
+    const auto new_pool = pool("new-pool");
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& frame : new_pool) EXPECT_TRUE(output->ShowInPlace(frame, area));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ServerMappedFiles("old-pool") == 0; }))
+        << ServerMappedFiles("old-pool") << " files of the pool that went still mapped by the server";
+    EXPECT_EQ(ServerMappedFiles("new-pool"), 4);
+}
+
 TEST_F(X11Preview, AnOutputHoldsAFramePutInPlaceUntilTheServerHasReadIt) {
     QWidget target;
     const auto output = OutputBeside(target);
