@@ -13,11 +13,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -304,18 +306,61 @@ protected:
 
 using X11Preview = Preview;
 
+// Frames put in a burst while another client holds the server (a grab: the server reads no
+// other client meanwhile). The window must not write a shared buffer again before the server
+// has read it, so it stops before it has gone round them; once the server is let go, every frame
+// goes out, the last without any event processed or tick to send it.
 TEST_F(X11Preview, EachNewFrameGoesStraightToTheScreenWithinThePanelOnly) {
     int shown = 0;
     sources.picture = [&](int, std::int64_t) { return NumberedFrame(shown); };
     ASSERT_TRUE(WaitUntil([&] { return count.paints > 0; })) << "the window was never exposed";
+    // The first frame makes the output's shared memory, with a round trip of its own.
+    Tick();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(0)); }));
     const int paints_before = count.paints;
-    // More frames than twice round the output's shared buffers: each buffer is written again
-    // only after the server has read it, and no frame waits in the connection.
-    for (shown = 0; shown < 14; ++shown) {
+
+    constexpr int kFrames = 14;  // more than twice round the output's buffers
+    std::atomic<int> ticked = 0;
+    std::atomic<int> ticked_while_held = -1;
+    std::promise<void> holding;
+    std::thread holder([&] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        xcb_grab_server(c);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        holding.set_value();
+        // Let go once the window has stopped (or done them all): no progress for 300 ms.
+        int seen = -1;
+        auto still_since = std::chrono::steady_clock::now();
+        const auto give_up = still_since + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (ticked != seen) {
+                seen = ticked;
+                still_since = std::chrono::steady_clock::now();
+            } else if (seen == kFrames - 1 || std::chrono::steady_clock::now() - still_since > std::chrono::milliseconds(300)) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ticked_while_held = ticked.load();
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+        xcb_disconnect(c);
+    });
+    holding.get_future().wait();
+    for (shown = 1; shown < kFrames; ++shown) {
         Tick();
-        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(shown)); }))
-            << "frame " << shown << " not on the screen; at the middle: " << std::hex << OnScreen(At(130, 100));
+        ++ticked;
     }
+    holder.join();
+    EXPECT_LT(ticked_while_held, kFrames - 1) << "frames were written into buffers the server had not read";
+    shown = kFrames - 1;
+    bool last_shown = false;
+    for (int i = 0; i < 250 && !last_shown; ++i) {
+        last_shown = Shows(NumberedFrame(shown));
+        if (!last_shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(last_shown) << "the last frame waits in the connection; at the middle: " << std::hex << OnScreen(At(130, 100));
+    QApplication::processEvents();
     EXPECT_EQ(count.paints, paints_before) << "new frames went through paint passes";
     EXPECT_TRUE(window->testAttribute(Qt::WA_PaintOnScreen));
     // Right of and below the panel the form shows, though the window reaches there.
