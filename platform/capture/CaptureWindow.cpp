@@ -6,8 +6,8 @@
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CameraListWait.h"
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/StreamedPreview.h"
-#include "platform/capture/X11PreviewOutput.h"
+#include "platform/screen/StreamedPreview.h"
+#include "platform/screen/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/video/DefaultChoice.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/video/GstSource.h"

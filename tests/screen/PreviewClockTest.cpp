@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/capture/PreviewClock.h"
-#include "platform/capture/StreamedPreview.h"
+#include "platform/screen/PreviewClock.h"
+#include "platform/screen/StreamedPreview.h"
 #include "platform/core/VirtualTimerHost.h"
 
 namespace {

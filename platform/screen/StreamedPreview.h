@@ -24,7 +24,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/capture/PreviewOutput.h"
+#include "platform/screen/PreviewOutput.h"
 #include "platform/core/TimerHost.h"
 #include "platform/video/Frame.h"
 

@@ -1,4 +1,4 @@
-#include "platform/capture/X11PreviewOutput.h"
+#include "platform/screen/X11PreviewOutput.h"
 
 #include <fcntl.h>
 #include <sys/ipc.h>

@@ -29,7 +29,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/capture/PreviewOutput.h"
+#include "platform/screen/PreviewOutput.h"
 #include "platform/video/Frame.h"
 
 namespace platform {

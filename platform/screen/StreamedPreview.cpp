@@ -1,4 +1,4 @@
-#include "platform/capture/StreamedPreview.h"
+#include "platform/screen/StreamedPreview.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 //
 // Run with --depth=24 or --depth=16 (the server's depth), --no-shm for a server that shares no
 // memory with us, as a remote one, and --no-mitshm for one that would but is told not to by
-// QT_XCB_NO_MITSHM; tests/capture/CMakeLists.txt runs each suite on its server.
+// QT_XCB_NO_MITSHM; tests/screen/CMakeLists.txt runs each suite on its server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,8 +30,8 @@
 #include <xcb/xcb.h>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
-#include "platform/capture/X11PreviewOutput.h"
+#include "tests/support/KeepSourceDialog.h"
+#include "platform/screen/X11PreviewOutput.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "tests/support/MemorySources.h"
 #include "tests/support/XvfbDisplay.h"
