@@ -6,8 +6,8 @@
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CameraListWait.h"
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/StreamedPreview.h"
-#include "platform/capture/X11PreviewOutput.h"
+#include "platform/screen/StreamedPreview.h"
+#include "platform/screen/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/video/DefaultChoice.h"
 
@@ -226,7 +226,7 @@ QRect CaptureWindow::VisibleArea() const { return visibleRegion().boundingRect()
 
 bool CaptureWindow::StreamingPossible() {
     StreamedPreview* output = Output();
-    if (!output || !source_ || MarkShown() || !shown_save_problem_.empty()) return false;
+    if (!output || !output->Streams() || !source_ || MarkShown() || !shown_save_problem_.empty()) return false;
     // Asked once a source: one that makes frames only when asked answers the same every tick.
     if (listening_ == 0 && !listen_refused_) {
         listening_ = source_->Listen([streamed = output_](const std::shared_ptr<const Frame>& frame) { streamed->Offer(frame); });
@@ -265,7 +265,9 @@ void CaptureWindow::PreviewTick() {
     }
     if (output_) output_->Disarm();
     TickEvery(preview_rate_ms_);
-    if (!new_frame && !mark_changed) return;
+    // A frame of the source's thread that was on its way as the window took over went over it.
+    const bool overdrawn = output_ && output_->TakeOverdrawn();
+    if (!new_frame && !mark_changed && !overdrawn) return;
     if (StreamedPreview* output = Output()) {
         // Sent after every preview of this tick has queued its own (see CaptureService).
         output->Queue(Picture(), VisibleArea());
@@ -284,9 +286,8 @@ StreamedPreview* CaptureWindow::Output() {
             update();
             return nullptr;
         }
-        TimerHost& clock = service_.Timers();
         output_ = std::make_shared<StreamedPreview>(std::move(output), X11PreviewOutput::OnOwnConnectionFor(*this),
-                                                    [&clock] { return clock.NowMs(); });
+                                                    service_.Timers());
     }
     return output_.get();
 }

@@ -21,7 +21,7 @@ class CaptureService;
 class StreamedPreview;
 
 // How often a window whose frames go onto the screen as they arrive looks at its source: for
-// the "no signal" mark, for a frame passed over in its tick, for where the panel clips it.
+// the "no signal" mark, for a newer frame than the one put, for where the panel clips it.
 inline constexpr std::uint32_t kStreamedWatchMs = 250;
 
 class CaptureWindow final : public QWidget, public Window {

@@ -14,13 +14,13 @@
 #include <thread>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/video/GstInit.h"
 #include "platform/video/GstSource.h"
 #include "platform/video/SourceChoice.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 #include "platform/widgets/QtTimerHost.h"
 #include "tests/support/MemorySources.h"
 #include "tests/support/TestServer.h"

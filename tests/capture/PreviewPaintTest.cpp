@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "tests/support/MemorySources.h"
 

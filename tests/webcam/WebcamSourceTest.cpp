@@ -18,7 +18,7 @@
 
 #include "platform/video/ProblemText.h"
 #include "platform/video/SourceChoice.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 #include "tests/support/ProcessCounts.h"
 #include "tests/webcam/Vivid.h"
 
