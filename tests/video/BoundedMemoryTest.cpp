@@ -3,6 +3,8 @@
 // servers of the tests' own misbehave on purpose; the files are made here, small and short.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,8 +207,11 @@ TEST_F(BoundedMemoryTest, EightKFileIsRefusedAndAGoodFileThereIsShown) {
     for (const char* element : {"x264enc", "mp4mux", "h264parse"}) {
         if (gst_element_factory_find(element) == nullptr) GTEST_SKIP() << element << " missing";
     }
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "changecam-8k";
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: another run of the suite at the same time must not swap its
+    // clip for the good one.
+    std::string pattern = ::testing::TempDir() + "changecam-8k-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     const std::string clip = (dir / "clip.mp4").string();
     ASSERT_TRUE(MakeClip(clip, 7680, 4320)) << "cannot make an 8K clip";
     {
