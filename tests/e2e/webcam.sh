@@ -83,10 +83,24 @@ wait_mark() {
 # handles NODE: how many descriptors of the program are open on NODE.
 handles() { find /proc/"$PROGRAM_PID"/fd -lname "$1" 2>/dev/null | wc -l; }
 
+# list_shot TITLE_REGEX SHOT: camera 1's dialog with its source list open, kept as SHOT; the
+# list is closed again, the dialog left open.
+list_shot() {
+    local dialog
+    dialog=$(wait_window "$1" 15)
+    sleep 0.5
+    press "$dialog" F4
+    sleep 1
+    shot "$2"
+    press "$dialog" Escape
+    sleep 0.5
+}
+
 set_up_both() {
     # shellcheck disable=SC2086
     click $BUTTON1
-    accept_source_dialog '^Video source - My Capture Window$' "${1:-}"
+    [ -n "${1:-}" ] && list_shot '^Video source - My Capture Window$' "$1"
+    accept_source_dialog '^Video source - My Capture Window$' ""
     # shellcheck disable=SC2086
     click $BUTTON4
     accept_source_dialog '^Video source - My Capture Window2$' ""

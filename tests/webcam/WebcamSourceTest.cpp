@@ -2,6 +2,8 @@
 // machine. These run the program's own camera sources in real time and poll with bounded
 // deadlines; the driver's own controls unplug a camera and inject its faults.
 #include <fcntl.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,20 +143,40 @@ TEST_F(WebcamSource, AnUnpluggedCameraIsSaidSoLetGoAndTakenAgainWhenItIsBack) {
         << " s after the unplug: " << source->Status().problem;
 }
 
+// vivid's two cameras hang on one platform device, so udev gives them one by-path link, which
+// leads to one of them: the other has nothing but its node, as a camera without links has.
+std::string NodeWithoutALink() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const std::string node : {"/dev/video0", "/dev/video1"}) {
+        bool linked = false;
+        for (fs::directory_iterator it("/dev/v4l/by-path", ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code link_ec;
+            linked = linked || fs::canonical(it->path(), link_ec) == fs::path(node);
+        }
+        if (!linked) return node;
+    }
+    return {};
+}
+
 TEST_F(WebcamSource, ACameraChosenByItsNodeIsFoundAgainUnderAnotherNode) {
-    Open(Camera("/dev/video0"));
+    const std::string node = NodeWithoutALink();
+    ASSERT_FALSE(node.empty()) << "both webcams have a by-path link";
+    Open(Camera(node));
     ASSERT_TRUE(WaitFor([&] { return NewFrame(*source, nullptr); }, 20s)) << source->Status().problem;
     std::string why;
-    ASSERT_TRUE(webcam::SetControl("/dev/video0", "disconnect", 1, &why)) << why;
-    ASSERT_TRUE(WaitFor([&] { return Released(*source, "/dev/video0"); }, 3s))
-        << OpenOn("/dev/video0") << " handles on the unplugged camera; " << source->Status().problem;
+    ASSERT_TRUE(webcam::SetControl(node, "disconnect", 1, &why)) << why;
+    ASSERT_TRUE(WaitFor([&] { return Released(*source, node); }, 3s))
+        << OpenOn(node) << " handles on the unplugged camera; " << source->Status().problem;
     // The driver loaded again with its cameras numbered from 4: the same two cameras, each
-    // under another node, and nothing left at /dev/video0.
+    // under another node, and nothing left at the old ones.
     ASSERT_TRUE(webcam::ReloadVivid(webcam::BenchOptions() + " vid_cap_nr=4,5", &why)) << why;
+    const std::string now_at = node == "/dev/video0" ? "/dev/video4" : "/dev/video5";
+    const std::string other_now_at = node == "/dev/video0" ? "/dev/video5" : "/dev/video4";
     const Frame* last = source->Latest().get();
     EXPECT_TRUE(WaitFor([&] { return NewFrame(*source, last); }, 8s)) << source->Status().problem;
-    EXPECT_GE(OpenOn("/dev/video4"), 1);
-    EXPECT_EQ(OpenOn("/dev/video5"), 0) << "the other camera was taken";
+    EXPECT_GE(OpenOn(now_at), 1);
+    EXPECT_EQ(OpenOn(other_now_at), 0) << "the other camera was taken";
     source.reset();
     reaper.FinishBy(Clock::now() + 5s);
     ASSERT_TRUE(webcam::ReloadVivid(webcam::BenchOptions(), &why)) << why;
@@ -284,6 +308,95 @@ TEST(WebcamPermission, AUserOutsideTheVideoGroupIsToldTheRemedy) {
         "setpriv --reuid=65534 --regid=65534 --clear-groups /proc/" + std::to_string(getpid()) +
         "/exe --gtest_also_run_disabled_tests --gtest_filter=WebcamPermission.DISABLED_AsAUserOutsideTheVideoGroup");
     EXPECT_EQ(status, 0) << "the case as a user outside the video group failed (its output is above)";
+}
+
+// What the camera is streaming now, asked on a handle of our own.
+bool CameraFormat(const std::string& node, std::uint32_t* fourcc, int* width, int* height) {
+    const int fd = open(node.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd < 0) return false;
+    v4l2_format format{};
+    format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    const bool asked = ioctl(fd, VIDIOC_G_FMT, &format) == 0;
+    close(fd);
+    *fourcc = format.fmt.pix.pixelformat;
+    *width = static_cast<int>(format.fmt.pix.width);
+    *height = static_cast<int>(format.fmt.pix.height);
+    return asked;
+}
+
+int EnvInt(const char* name) { return std::atoi(std::getenv(name) != nullptr ? std::getenv(name) : "0"); }
+
+// Run in a process of its own with the camera narrowed (see NarrowCamera.c), by the test below.
+TEST(WebcamNarrowed, DISABLED_ShowsItsPictureAtTheSizeAsked) {
+    const char* only = std::getenv("NARROW_CAMERA_FORMAT");
+    ASSERT_NE(only, nullptr);
+    const int width = EnvInt("WANT_WIDTH"), height = EnvInt("WANT_HEIGHT");
+    // A plain green picture, with no text over it.
+    ASSERT_TRUE(webcam::SetControl("/dev/video0", "test_pattern", 8));
+    ASSERT_TRUE(webcam::SetControl("/dev/video0", "osd_text_mode", 2));
+    ThreadReaper reaper{5000ms};
+    std::unique_ptr<FrameSource> source = MakeSource(Camera("/dev/video0", width, height), 0, NowMs, &reaper);
+    source->Start();
+    ASSERT_TRUE(WaitFor([&] { return NewFrame(*source, nullptr); }, 20s)) << source->Status().problem;
+    // A frame or two later the picture has settled.
+    std::this_thread::sleep_for(500ms);
+    const auto frame = source->Latest();
+    ASSERT_TRUE(frame && frame->Whole());
+    EXPECT_EQ(frame->width, width);
+    EXPECT_EQ(frame->height, height);
+    const std::uint8_t* centre = frame->At(frame->width / 2, frame->height / 2);
+    const int b = centre[0], g = centre[1], r = centre[2];
+    if (std::string(only) == "GREY") {
+        // Green's brightness in gray: 150 by BT.601's weights, 182 by BT.709's (vivid's webcam
+        // shows 189).
+        EXPECT_NEAR(g, 170, 30) << "B G R " << b << " " << g << " " << r;
+        EXPECT_NEAR(b, g, 4);
+        EXPECT_NEAR(r, g, 4);
+    } else {
+        EXPECT_GE(g, 200) << "B G R " << b << " " << g << " " << r;
+        EXPECT_LE(b, 50);
+        EXPECT_LE(r, 50);
+    }
+    std::uint32_t fourcc = 0;
+    int camera_width = 0, camera_height = 0;
+    ASSERT_TRUE(CameraFormat("/dev/video0", &fourcc, &camera_width, &camera_height));
+    EXPECT_EQ(fourcc, v4l2_fourcc(only[0], only[1], only[2], only[3]));
+    EXPECT_EQ(camera_width, EnvInt("CAMERA_WIDTH"));
+    EXPECT_EQ(camera_height, EnvInt("CAMERA_HEIGHT"));
+    source.reset();
+    reaper.FinishBy(Clock::now() + 5s);
+}
+
+// A camera that offers one format only, or one size only: the picture is right and of the size
+// asked, which the camera is asked for when it has it; when not, the camera gives the smallest
+// size that covers it, and the pipeline scales.
+TEST(WebcamNarrowed, EachFormatAndSizeShowsItsPictureAtTheSizeAsked) {
+    struct Row {
+        const char* format;
+        const char* only_size;  // empty: the camera has every size
+        int want_width, want_height, camera_width, camera_height;
+    };
+    // vivid's webcam has 320x180, 640x360, 640x480, 1280x720, 1920x1080 and 3840x2160: 320x240
+    // comes from the smallest that covers it, 640x360.
+    const Row rows[] = {
+        {"YUYV", "", 320, 240, 640, 360},
+        {"NV12", "", 320, 240, 640, 360},
+        {"GREY", "", 320, 240, 640, 360},
+        {"YUYV", "", 640, 480, 640, 480},
+        {"YUYV", "640x480", 320, 240, 640, 480},
+        {"NV12", "1280x720", 640, 480, 1280, 720},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.format) + " " + (*row.only_size != '\0' ? row.only_size : "any size") +
+                     ", asked " + std::to_string(row.want_width) + "x" + std::to_string(row.want_height));
+        std::string command = "LD_PRELOAD=" CHANGECAM_NARROW_CAMERA " NARROW_CAMERA_FORMAT=" + std::string(row.format);
+        if (*row.only_size != '\0') command += " NARROW_CAMERA_SIZE=" + std::string(row.only_size);
+        command += " WANT_WIDTH=" + std::to_string(row.want_width) + " WANT_HEIGHT=" + std::to_string(row.want_height) +
+                   " CAMERA_WIDTH=" + std::to_string(row.camera_width) +
+                   " CAMERA_HEIGHT=" + std::to_string(row.camera_height) + " /proc/" + std::to_string(getpid()) +
+                   "/exe --gtest_also_run_disabled_tests --gtest_filter=WebcamNarrowed.DISABLED_ShowsItsPictureAtTheSizeAsked";
+        EXPECT_EQ(webcam::Shell(command), 0) << "the narrowed camera's case failed (its output is above)";
+    }
 }
 
 }  // namespace
