@@ -147,21 +147,24 @@ void GrayRowAvx2(std::uint8_t* row, std::size_t pixels) {
     GrayRowScalar(row + 3 * x, pixels - x);
 }
 
-void MaskRowAvx2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                 std::uint8_t threshold) {
+std::size_t MaskRowAvx2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                        std::uint8_t threshold) {
     // Unsigned d > t as a signed comparison of both with the top bit flipped.
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i limit = _mm256_xor_si256(_mm256_set1_epi8(static_cast<char>(threshold)), flip);
     std::size_t x = 0;
+    std::size_t white = 0;
     for (; x + kPixels <= pixels; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
         const __m256i gray = Gray(LoadChunks(p));
         const __m256i reference = Blues(LoadChunks(background + 3 * x));
         const __m256i difference =
             _mm256_or_si256(_mm256_subs_epu8(gray, reference), _mm256_subs_epu8(reference, gray));
-        StoreSpread(p, _mm256_cmpgt_epi8(_mm256_xor_si256(difference, flip), limit));
+        const __m256i above = _mm256_cmpgt_epi8(_mm256_xor_si256(difference, flip), limit);
+        StoreSpread(p, above);
+        white += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(above))));
     }
-    MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+    return white + MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
 }
 
 }  // namespace changecam::kernels

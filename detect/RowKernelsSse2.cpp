@@ -119,10 +119,13 @@ void GrayRowSse2(std::uint8_t* row, std::size_t pixels) {
     GrayRowScalar(row + 3 * done, pixels - done);
 }
 
-void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                 std::uint8_t threshold) {
+std::size_t MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                        std::uint8_t threshold) {
     const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
     const std::size_t done = Blocks(pixels) * kPixels;
+    // The black pixels of each block, from the comparison's byte mask; byte 15 repeats a pixel
+    // of the second five and is left out.
+    std::size_t black = 0;
     for (std::size_t x = 0; x < done; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
         const __m128i gray = Gray(p);
@@ -130,8 +133,9 @@ void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_
         const __m128i difference = _mm_or_si128(_mm_subs_epu8(gray, reference), _mm_subs_epu8(reference, gray));
         const __m128i not_above = _mm_cmpeq_epi8(_mm_subs_epu8(difference, limit), _mm_setzero_si128());
         StoreSpread<true>(p, not_above);
+        black += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(not_above)) & 0x7FFFu));
     }
-    MaskRowScalar(background + 3 * done, frame + 3 * done, pixels - done, threshold);
+    return done - black + MaskRowScalar(background + 3 * done, frame + 3 * done, pixels - done, threshold);
 }
 
 }  // namespace changecam::kernels
