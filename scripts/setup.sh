@@ -17,6 +17,8 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   # the preview benchmark's quick look at the screen (bench/preview)
   libx11-dev
+  # a private session bus for the desktop-notification tests
+  dbus-daemon
 )
 
 missing=()
