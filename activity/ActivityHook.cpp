@@ -16,6 +16,7 @@ namespace activity {
 ActivityHook::ActivityHook(const platform::TimerHost& timers, QWidget* main_window, std::array<QWidget*, 2> views,
                            std::array<QSlider*, 2> sliders)
     : chooser_(std::make_unique<QtFolderChooser>()),
+      main_window_(main_window),
       monitor_(ClockTime::FromSystemClock(timers), pictures_, [this]() -> Notifier& { return NotifierInUse(); }) {
     for (std::size_t i = 0; i < 2; ++i) {
         QWidget* view = views[i];
@@ -45,7 +46,11 @@ ActivityHook::~ActivityHook() {
 }
 
 void ActivityHook::Open() {
-    if (!window_) window_ = std::make_unique<ActivityWindow>(monitor_, *chooser_);
+    if (!window_) {
+        window_ = std::make_unique<ActivityWindow>(monitor_, *chooser_);
+        // Beside the main window, not over it: both are meant to be watched at once.
+        if (main_window_) window_->move(main_window_->frameGeometry().topRight() + QPoint(8, 0));
+    }
     for (int camera = 1; camera <= 2; ++camera) {
         window_->TickTaken(camera);
         const QSlider* slider = sliders_[static_cast<std::size_t>(camera - 1)];

@@ -52,6 +52,7 @@ private:
     EventPictures pictures_;
     std::unique_ptr<Notifier> notifier_;
     std::unique_ptr<FolderChooser> chooser_;
+    QPointer<QWidget> main_window_;
     ActivityMonitor monitor_;
     std::unique_ptr<ActivityWindow> window_;
     std::array<QPointer<QSlider>, 2> sliders_;

@@ -29,7 +29,7 @@ ActivityWindow::ActivityWindow(ActivityMonitor& monitor, FolderChooser& chooser)
     column->addWidget(chart_, 1);
     column->addWidget(events_);
     column->addWidget(options_);
-    resize(1000, 900);
+    resize(960, 860);
 }
 
 void ActivityWindow::TickTaken(int camera) {

@@ -17,8 +17,9 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   # the preview benchmark's quick look at the screen (bench/preview)
   libx11-dev
-  # a private session bus for the desktop-notification tests
-  dbus-daemon
+  # a private session bus for the desktop-notification tests, and the accessibility bus on
+  # which the end-to-end runs read the activity window
+  dbus-daemon dbus-bin at-spi2-core
 )
 
 missing=()
