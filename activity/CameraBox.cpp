@@ -3,11 +3,12 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <initializer_list>
 
 #include "activity/ActivityMonitor.h"
 #include "activity/PreviewMask.h"
 #include "activity/StripChart.h"
-#include "platform/widgets/BitmapImage.h"
+#include "activity/Thumbnail.h"
 
 namespace activity {
 namespace {
@@ -25,12 +26,24 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
       preview_(new QLabel(this)),
       preview_caption_(new QLabel(this)) {
     setObjectName(QStringLiteral("Camera%1").arg(camera));
-    setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; color: %1; }").arg(StripChart::CameraColour(camera).name()));
+    // The camera's colour of the chart, for its title and figures. Palettes and fonts rather
+    // than style sheets: a style-sheet style paints every child the slow way, at every tick.
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, StripChart::CameraColour(camera));
+    setPalette(colours);
+    QFont title = font();
+    title.setBold(true);
+    setFont(title);
     auto* grid = new QGridLayout(this);
-    QFont big = share_->font();
+    QFont big = title;
     big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
     share_->setFont(big);
+    QFont plain = title;
+    plain.setBold(false);
+    for (QWidget* child : std::initializer_list<QWidget*>{threshold_, level_, preview_caption_}) child->setFont(plain);
+    // Fixed room for texts that change at every tick, so that no tick lays the box out anew.
+    share_->setMinimumWidth(QFontMetrics(big).horizontalAdvance(tr("Changed: %1 %").arg(100.0, 0, 'f', 2)));
+    preview_caption_->setFixedWidth(kPreviewWidth);
     share_->setAccessibleName(tr("Camera %1 changed").arg(camera));
     threshold_->setAccessibleName(tr("Camera %1 threshold").arg(camera));
     level_->setRange(0.0, 100.0);
@@ -40,9 +53,13 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     level_->setValue(monitor.Camera(camera).level);
     level_->setAccessibleName(tr("Camera %1 event level").arg(camera));
     preview_->setFixedSize(kPreviewWidth, kPreviewHeight);
-    preview_->setStyleSheet(QStringLiteral("background: black;"));
+    QPalette black = preview_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    preview_->setPalette(black);
+    preview_->setAutoFillBackground(true);
     preview_->setAccessibleName(tr("Camera %1 mask at the slider's threshold").arg(camera));
     auto* level_label = new QLabel(tr("Event level:"), this);
+    level_label->setFont(plain);
     level_label->setBuddy(level_);
     grid->addWidget(share_, 0, 0, 1, 2);
     grid->addWidget(threshold_, 1, 0, 1, 2);
@@ -71,7 +88,7 @@ void CameraBox::ShowPreview(int threshold) {
     if (!state.ticked) return;
     platform::TBitmap mask;
     const changecam::MaskCount count = PreviewMask(state.frame, state.background, threshold, mask);
-    preview_->setPixmap(QPixmap::fromImage(platform::ToQImage(mask).scaled(kPreviewWidth, kPreviewHeight)));
+    preview_->setPixmap(QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight)));
     const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(count.Percent(), 0, 'f', 2);
     preview_caption_->setText(caption);
     preview_->setAccessibleDescription(caption);

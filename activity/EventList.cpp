@@ -8,7 +8,7 @@
 
 #include "activity/ActivityMonitor.h"
 #include "activity/TimeText.h"
-#include "platform/widgets/BitmapImage.h"
+#include "activity/Thumbnail.h"
 
 namespace activity {
 namespace {
@@ -18,8 +18,8 @@ QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
     QPixmap both(2 * w + 4, h);
     both.fill(Qt::transparent);
     QPainter painter(&both);
-    painter.drawImage(QRect(0, 0, w, h), platform::ToQImage(event.frame));
-    painter.drawImage(QRect(w + 4, 0, w, h), platform::ToQImage(event.mask));
+    painter.drawImage(0, 0, Thumbnail(event.frame, w, h));
+    painter.drawImage(w + 4, 0, Thumbnail(event.mask, w, h));
     return both;
 }
 

@@ -67,9 +67,12 @@ void EventOptions::RefreshStatus() {
     QString text = tr("Pictures kept: %1").arg(status.kept);
     const QString problem = ProblemText(status);
     if (!problem.isEmpty()) text += QStringLiteral(" — ") + problem;
+    if (status_->text() == text) return;
     status_->setText(text);
     status_->setAccessibleDescription(text);
-    status_->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
+    QPalette colours = palette();
+    if (!problem.isEmpty()) colours.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+    status_->setPalette(colours);
 }
 
 }  // namespace activity

@@ -1,7 +1,7 @@
 #include "activity/StripChart.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +23,7 @@ QString Percent(double value) { return QString::number(value, 'f', value < 10 ? 
 
 StripChart::StripChart(const ActivityMonitor& monitor, QWidget* parent) : QWidget(parent), monitor_(monitor) {
     setMinimumSize(480, 180);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the paint fills every pixel: nothing under it to draw
     setAccessibleName(tr("Change over the last 10 minutes"));
     Refresh();
 }
@@ -59,8 +60,11 @@ void StripChart::Refresh() {
 }
 
 void StripChart::paintEvent(QPaintEvent*) {
+    // Every line is one pixel wide on whole pixels and opaque, and none is antialiased: the
+    // raster engine draws such lines directly, where blended, stroked or antialiased ones cost
+    // it milliseconds a paint, more than the whole tick. Two such lines side by side make a
+    // camera's line or level two pixels wide.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette().base());
     const QRectF plot(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom);
     const double top = TopPercent();
@@ -73,61 +77,65 @@ void StripChart::paintEvent(QPaintEvent*) {
     const QColor ink = palette().text().color();
     const QFontMetrics metrics(font());
 
+    const QPen grid(QColor(0xdc, 0xdc, 0xdc), 0);
+    const int left = qRound(plot.left());
+    const int right = qRound(plot.right());
     // Grid and share labels: five steps up the side.
-    painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
     for (int i = 0; i <= 4; ++i) {
         const double value = top * i / 4;
-        const double y = y_of(value);
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        const int y = qRound(y_of(value));
+        painter.setPen(grid);
+        painter.drawLine(QLine(left, y, right, y));
         painter.setPen(ink);
-        const QString label = Percent(value);
-        painter.drawText(QRectF(0, y - 8, kLeft - 6, 16), Qt::AlignRight | Qt::AlignVCenter, label);
-        painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
+        painter.drawText(QRect(0, y - 8, kLeft - 6, 16), Qt::AlignRight | Qt::AlignVCenter, Percent(value));
     }
     // Time labels at whole minutes, every other one where they would crowd.
     const std::int64_t first_minute = (start / kMinuteMs + 1) * kMinuteMs;
     const int every = plot.width() < 560 ? 2 : 1;
     for (std::int64_t t = first_minute; t <= now; t += kMinuteMs) {
-        const double x = x_of(t);
-        painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const int x = qRound(x_of(t));
+        painter.setPen(grid);
+        painter.drawLine(QLine(x, qRound(plot.top()), x, qRound(plot.bottom())));
         if ((t / kMinuteMs) % every != 0) continue;
         painter.setPen(ink);
         painter.drawText(QRectF(x - 30, plot.bottom() + 2, 60, 14), Qt::AlignCenter,
                          QString::fromStdString(MinuteText(t)));
     }
-    painter.setPen(QPen(ink, 1));
-    painter.drawRect(plot);
+    painter.setPen(QPen(ink, 0));
+    painter.drawRect(plot.toRect());
     // Axis titles.
     painter.drawText(QRectF(plot.left(), height() - 16, plot.width(), 16), Qt::AlignCenter, tr("Clock time"));
-    painter.save();
-    painter.translate(12, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -8, plot.height(), 16), Qt::AlignCenter, tr("Changed (%)"));
-    painter.restore();
+    // Turned text is drawn from outlines, without the glyph cache: drawn once, then kept.
+    if (side_title_.isNull() || side_title_.height() != qRound(plot.height())) {
+        QImage title(16, qRound(plot.height()), QImage::Format_ARGB32_Premultiplied);
+        title.fill(Qt::transparent);
+        QPainter turned(&title);
+        turned.setPen(ink);
+        turned.setFont(font());
+        turned.translate(0, title.height());
+        turned.rotate(-90);
+        turned.drawText(QRect(0, 0, title.height(), 16), Qt::AlignCenter, tr("Changed (%)"));
+        side_title_ = QPixmap::fromImage(title);
+    }
+    painter.drawPixmap(4, qRound(plot.top()), side_title_);
 
-    painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
+    painter.setClipRect(plot.toRect().adjusted(-1, -2, 1, 1));
     for (int camera = 1; camera <= 2; ++camera) {
         const CameraState& state = monitor_.Camera(camera);
         const QColor colour = CameraColour(camera);
-        painter.setPen(QPen(colour, 1.5, Qt::DashLine));
-        painter.drawLine(QPointF(plot.left(), y_of(state.level)), QPointF(plot.right(), y_of(state.level)));
-        QPainterPath line;
-        bool first = true;
+        painter.setPen(QPen(colour, 0, Qt::DashLine));
+        const int level = qRound(y_of(state.level));
+        painter.drawLine(QLine(left, level, right, level));
+        painter.drawLine(QLine(left, level - 1, right, level - 1));
+        QPolygon line;
+        line.reserve(static_cast<qsizetype>(state.history.Samples().size()));
         for (const ShareSample& sample : state.history.Samples()) {
-            const QPointF point(x_of(sample.unix_ms), y_of(sample.percent));
-            if (first) line.moveTo(point);
-            else line.lineTo(point);
-            first = false;
+            line << QPoint(qRound(x_of(sample.unix_ms)), qRound(y_of(sample.percent)));
         }
-        painter.setPen(QPen(colour, 2.5));
-        painter.drawPath(line);
-        if (!state.history.Samples().empty()) {
-            painter.setBrush(colour);
-            const ShareSample& last = state.history.Samples().back();
-            painter.drawEllipse(QPointF(x_of(last.unix_ms), y_of(last.percent)), 3, 3);
-            painter.setBrush(Qt::NoBrush);
-        }
+        painter.setPen(QPen(colour, 0));
+        painter.drawPolyline(line);
+        painter.drawPolyline(line.translated(0, -1));
+        if (!line.isEmpty()) painter.fillRect(QRect(line.back() - QPoint(3, 3), QSize(6, 6)), colour);
     }
     painter.setClipping(false);
 
@@ -135,14 +143,14 @@ void StripChart::paintEvent(QPaintEvent*) {
     double x = plot.left();
     for (int camera = 1; camera <= 2; ++camera) {
         const QString name = tr("Camera %1").arg(camera);
-        painter.setPen(QPen(CameraColour(camera), 3));
-        painter.drawLine(QPointF(x, 12), QPointF(x + 20, 12));
+        painter.fillRect(QRectF(x, 11, 20, 3), CameraColour(camera));
         painter.setPen(ink);
         painter.drawText(QPointF(x + 26, 16), name);
         x += 26 + metrics.horizontalAdvance(name) + 24;
     }
-    painter.setPen(QPen(ink, 1.5, Qt::DashLine));
-    painter.drawLine(QPointF(x, 12), QPointF(x + 20, 12));
+    painter.setPen(QPen(ink, 0, Qt::DashLine));
+    painter.drawLine(QLine(qRound(x), 12, qRound(x) + 20, 12));
+    painter.drawLine(QLine(qRound(x), 11, qRound(x) + 20, 11));
     painter.setPen(ink);
     painter.drawText(QPointF(x + 26, 16), tr("event level"));
 }

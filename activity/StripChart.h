@@ -2,6 +2,7 @@
 // The share of change of both cameras over the last ten minutes, one line each in its own
 // colour, with each camera's event level as a dashed line, on a clock-time axis.
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace activity {
@@ -29,6 +30,7 @@ protected:
 
 private:
     const ActivityMonitor& monitor_;
+    QPixmap side_title_;
 };
 
 }  // namespace activity

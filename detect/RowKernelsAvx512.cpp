@@ -92,7 +92,7 @@ void StoreSpread(std::uint8_t* p, __m512i value) {
 
 // The gray values, or the mask against the background block `under`, in blue order. For the
 // mask, `white` grows by the pixels that turned white: the comparison's bit mask, counted.
-template <bool kMask>
+template <bool kMask, bool kCount>
 __m512i Result(const Block& frame, const Block& under, __m512i limit, std::size_t& white) {
     const __m512i gray = Gray(frame);
     if constexpr (!kMask) {
@@ -102,12 +102,12 @@ __m512i Result(const Block& frame, const Block& under, __m512i limit, std::size_
         const __m512i difference =
             _mm512_or_si512(_mm512_subs_epu8(gray, reference), _mm512_subs_epu8(reference, gray));
         const __mmask64 above = _mm512_cmpgt_epu8_mask(difference, limit);
-        white += static_cast<std::size_t>(__builtin_popcountll(above));
+        if constexpr (kCount) white += static_cast<std::size_t>(__builtin_popcountll(above));
         return _mm512_movm_epi8(above);
     }
 }
 
-template <bool kMask>
+template <bool kMask, bool kCount = kMask>
 std::size_t Row(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, std::uint8_t threshold) {
     const __m512i limit = _mm512_set1_epi8(static_cast<char>(threshold));
     std::size_t x = 0;
@@ -117,10 +117,11 @@ std::size_t Row(const std::uint8_t* background, std::uint8_t* frame, std::size_t
         if constexpr (kMask) {
             under = LoadBlock(background + 3 * x);
         }
-        StoreSpread(frame + 3 * x, Result<kMask>(LoadBlock(frame + 3 * x), under, limit, white));
+        StoreSpread(frame + 3 * x, Result<kMask, kCount>(LoadBlock(frame + 3 * x), under, limit, white));
     }
     if constexpr (kMask) {
-        return white + MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+        const std::size_t tail = MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+        return kCount ? white + tail : 0;
     } else {
         GrayRowScalar(frame + 3 * x, pixels - x);
         return 0;
@@ -134,6 +135,11 @@ void GrayRowAvx512(std::uint8_t* row, std::size_t pixels) { Row<false>(nullptr, 
 std::size_t MaskRowAvx512(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
                           std::uint8_t threshold) {
     return Row<true>(background, frame, pixels, threshold);
+}
+
+std::size_t MaskRowAvx512Uncounted(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                                   std::uint8_t threshold) {
+    return Row<true, false>(background, frame, pixels, threshold);
 }
 
 }  // namespace changecam::kernels
