@@ -94,6 +94,15 @@ TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNoth
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(form->Timer1->Enabled());
     EXPECT_FALSE(form->Image1->Picture().Empty());
+    // What came while it was closed shows when it opens again, newest first: the second tick
+    // (2.08 %) above the first (1.04 %).
+    ASSERT_EQ(OpenByMenu(form->Image2), window);
+    QListWidget* list = window->Events()->List();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 2  2.08 %"))) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("camera 1  2.08 %")));
+    EXPECT_TRUE(list->item(3)->text().endsWith(QStringLiteral("camera 1  1.04 %")));
+    EXPECT_EQ(window->Camera(1)->Share()->text(), QStringLiteral("Changed: 2.08 %"));
 }
 
 TEST_F(Activity, TheShortcutOpensTheWindow) {
