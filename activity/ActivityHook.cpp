@@ -21,18 +21,18 @@ ActivityHook::ActivityHook(const platform::TimerHost& timers, QWidget* main_wind
     for (std::size_t i = 0; i < 2; ++i) {
         QWidget* view = views[i];
         view->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(view, &QWidget::customContextMenuRequested, view,
-                         [this, view](const QPoint& at) { ShowMenu(view, at); });
+        connections_.push_back(QObject::connect(view, &QWidget::customContextMenuRequested, view,
+                                                [this, view](const QPoint& at) { ShowMenu(view, at); }));
         sliders_[i] = sliders[i];
         const int camera = static_cast<int>(i) + 1;
         // Qt's own signal: the slider's change handler of the main window stays its own.
-        QObject::connect(sliders[i], &QSlider::valueChanged, sliders[i], [this, camera](int value) {
+        connections_.push_back(QObject::connect(sliders[i], &QSlider::valueChanged, sliders[i], [this, camera](int value) {
             if (window_) window_->ThresholdMoved(camera, value);
-        });
+        }));
     }
-    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(kShortcut)), main_window);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, main_window, [this] { Open(); });
+    shortcut_ = new QShortcut(QKeySequence(QString::fromLatin1(kShortcut)), main_window);
+    shortcut_->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut_, &QShortcut::activated, shortcut_, [this] { Open(); });
     // A closed window is brought up to date when it opens again.
     monitor_.OnTick = [this](int camera) {
         if (window_ && window_->isVisible()) window_->TickTaken(camera);
@@ -40,6 +40,9 @@ ActivityHook::ActivityHook(const platform::TimerHost& timers, QWidget* main_wind
 }
 
 ActivityHook::~ActivityHook() {
+    // The main window's views, sliders and shortcut may outlive the hook by a moment.
+    for (const QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
+    delete shortcut_;
     monitor_.OnTick = nullptr;
     window_.reset();
     delete menu_;

@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "activity/ActivityMonitor.h"
 #include "activity/EventPictures.h"
 
 #include <QMenu>
+#include <QShortcut>
 #include <QSlider>
 
 namespace activity {
@@ -57,6 +59,8 @@ private:
     std::unique_ptr<ActivityWindow> window_;
     std::array<QPointer<QSlider>, 2> sliders_;
     QPointer<QMenu> menu_;
+    QPointer<QShortcut> shortcut_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 }  // namespace activity
