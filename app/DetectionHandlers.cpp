@@ -67,9 +67,12 @@ void TForm1::DetectChannel(int number) {
     const bool fresh = capture::TakeSnapshot(channel, channel.frame, services().windows);
     channel.frame.SetPixelFormat(TPixelFormat::pf24bit);
     ShowStretched(channel.view);
-    changecam::BuildChangeMask(channel.background, channel.frame, channel.threshold.Position());
+    const int threshold = channel.threshold.Position();
+    if (tick_observer_) tick_observer_->FrameTaken(number, channel.frame);
+    const changecam::MaskCount count = changecam::BuildCountedChangeMask(channel.background, channel.frame, threshold);
     channel.view.AssignPicture(channel.frame);
     SayWhetherOld(channel.view, fresh);
+    if (tick_observer_) tick_observer_->MaskBuilt(number, channel.background, channel.frame, count, threshold);
 }
 
 void TForm1::Timer1Timer(TObject*) {

@@ -1,5 +1,9 @@
 #include "app/Form1.h"
 
+#include <QSlider>
+#include <QWidget>
+#include <array>
+
 #include "platform/numbers/Conversions.h"
 
 using namespace platform;
@@ -17,10 +21,16 @@ TForm1::TForm1(TApplication& owner) : TForm("Form1", owner.services()) {
     TrackBar2->SetMin(0);
     TrackBar2->SetPosition(0);
     Label1->SetCaption(IntToStr(0));
+    activity_ = std::make_unique<activity::ActivityHook>(
+        services().timers, Client()->window(), std::array<QWidget*, 2>{Image1->Widget(), Image2->Widget()},
+        std::array<QSlider*, 2>{static_cast<QSlider*>(TrackBar1->Widget()), static_cast<QSlider*>(TrackBar2->Widget())});
+    UseTickObserver(&activity_->Observer());
 }
 
 TForm1::~TForm1() {
-    // Controls first: their widgets are children of the window's.
+    // The activity first: it hangs on the views and sliders. Then the controls: their widgets
+    // are children of the window's.
+    activity_.reset();
     while (!components_.empty()) components_.pop_back();
 }
 

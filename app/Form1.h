@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "activity/ActivityHook.h"
+#include "activity/TickObserver.h"
 #include "detect/ColourPlanes.h"
 #include "platform/core/Timer.h"
 #include "platform/widgets/Application.h"
@@ -59,6 +61,11 @@ public:
     // in an allocator that runs out. The allocator must outlive the window.
     void UsePlaneAllocator(changecam::PlaneAllocator& allocator) { plane_allocator_ = &allocator; }
 
+    // Who hears of each channel's tick (frame, mask, share of change); none for null.
+    void UseTickObserver(activity::TickObserver* observer) { tick_observer_ = observer; }
+    // The activity window and what feeds it; opened from the views' context menu.
+    activity::ActivityHook& Activity() { return *activity_; }
+
 private:
     void BuildFromDefinition();
     void BindEvents();
@@ -66,4 +73,6 @@ private:
     std::vector<std::unique_ptr<platform::TComponent>> components_;
     changecam::PlaneAllocator heap_;
     changecam::PlaneAllocator* plane_allocator_ = &heap_;
+    std::unique_ptr<activity::ActivityHook> activity_;
+    activity::TickObserver* tick_observer_ = nullptr;
 };

@@ -11,6 +11,7 @@
 // bitmaps hold as whole 3-byte pixels are processed; the rest of the frame keeps its colours.
 // `threshold` runs from 0 to 255; values outside are taken as the nearer end.
 
+#include "detect/MaskCount.h"
 #include "detect/RowKernels.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -21,5 +22,11 @@ void BuildChangeMask(const platform::TBitmap& background, platform::TBitmap& fra
 // The same with a chosen kernel set, for comparing the sets against each other.
 void BuildChangeMask(const platform::TBitmap& background, platform::TBitmap& frame, int threshold,
                      KernelSet kernels);
+
+// The same mask, with how many of the compared pixels turned white: the count comes out of
+// the same pass over the pixels.
+MaskCount BuildCountedChangeMask(const platform::TBitmap& background, platform::TBitmap& frame, int threshold);
+MaskCount BuildCountedChangeMask(const platform::TBitmap& background, platform::TBitmap& frame, int threshold,
+                                 KernelSet kernels);
 
 }  // namespace changecam

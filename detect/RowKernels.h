@@ -21,9 +21,11 @@ using GrayRowFn = void (*)(std::uint8_t* row, std::size_t pixels);
 
 // For each of the first `pixels` 3-byte pixels of `frame`: white (three 255s) when the gray
 // value of the pixel differs from background[3x] by more than `threshold`, black (three 0s)
-// otherwise. Both rows must hold at least 3 * pixels bytes.
-using MaskRowFn = void (*)(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                           std::uint8_t threshold);
+// otherwise. Both rows must hold at least 3 * pixels bytes. Returns how many pixels turned
+// white, counted from the comparison results while they are still in registers, so that the
+// share of change costs no second look at the row.
+using MaskRowFn = std::size_t (*)(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                                  std::uint8_t threshold);
 
 struct RowKernels {
     GrayRowFn gray;

@@ -147,21 +147,58 @@ void GrayRowAvx2(std::uint8_t* row, std::size_t pixels) {
     GrayRowScalar(row + 3 * x, pixels - x);
 }
 
-void MaskRowAvx2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                 std::uint8_t threshold) {
+namespace {
+
+// The sum of the 32 bytes.
+[[gnu::always_inline]] inline std::size_t SumBytes(__m256i counts) {
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(half)) + static_cast<std::size_t>(_mm_extract_epi64(half, 1));
+}
+
+// The white pixels are counted in byte lanes: each comparison result, -1 where white, is
+// subtracted from them, and the lanes are summed when they could overflow and at the end. A
+// mask and a popcount a block would cost a tenth of the kernel's time.
+template <bool kCount>
+std::size_t MaskRow(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, std::uint8_t threshold) {
     // Unsigned d > t as a signed comparison of both with the top bit flipped.
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i limit = _mm256_xor_si256(_mm256_set1_epi8(static_cast<char>(threshold)), flip);
     std::size_t x = 0;
+    std::size_t white = 0;
+    __m256i counts = _mm256_setzero_si256();
+    int pending = 0;
     for (; x + kPixels <= pixels; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
         const __m256i gray = Gray(LoadChunks(p));
         const __m256i reference = Blues(LoadChunks(background + 3 * x));
         const __m256i difference =
             _mm256_or_si256(_mm256_subs_epu8(gray, reference), _mm256_subs_epu8(reference, gray));
-        StoreSpread(p, _mm256_cmpgt_epi8(_mm256_xor_si256(difference, flip), limit));
+        const __m256i above = _mm256_cmpgt_epi8(_mm256_xor_si256(difference, flip), limit);
+        StoreSpread(p, above);
+        if constexpr (kCount) {
+            counts = _mm256_sub_epi8(counts, above);
+            if (++pending == 255) {
+                white += SumBytes(counts);
+                counts = _mm256_setzero_si256();
+                pending = 0;
+            }
+        }
     }
-    MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+    const std::size_t tail = MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+    return kCount ? white + SumBytes(counts) + tail : 0;
+}
+
+}  // namespace
+
+std::size_t MaskRowAvx2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                        std::uint8_t threshold) {
+    return MaskRow<true>(background, frame, pixels, threshold);
+}
+
+std::size_t MaskRowAvx2Uncounted(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                                 std::uint8_t threshold) {
+    return MaskRow<false>(background, frame, pixels, threshold);
 }
 
 }  // namespace changecam::kernels

@@ -90,9 +90,10 @@ void StoreSpread(std::uint8_t* p, __m512i value) {
     }
 }
 
-// The gray values, or the mask against the background block `under`, in blue order.
-template <bool kMask>
-__m512i Result(const Block& frame, const Block& under, __m512i limit) {
+// The gray values, or the mask against the background block `under`, in blue order. For the
+// mask, `white` grows by the pixels that turned white: the comparison's bit mask, counted.
+template <bool kMask, bool kCount>
+__m512i Result(const Block& frame, const Block& under, __m512i limit, std::size_t& white) {
     const __m512i gray = Gray(frame);
     if constexpr (!kMask) {
         return gray;
@@ -100,25 +101,30 @@ __m512i Result(const Block& frame, const Block& under, __m512i limit) {
         const __m512i reference = Channel(under, 0);
         const __m512i difference =
             _mm512_or_si512(_mm512_subs_epu8(gray, reference), _mm512_subs_epu8(reference, gray));
-        return _mm512_movm_epi8(_mm512_cmpgt_epu8_mask(difference, limit));
+        const __mmask64 above = _mm512_cmpgt_epu8_mask(difference, limit);
+        if constexpr (kCount) white += static_cast<std::size_t>(__builtin_popcountll(above));
+        return _mm512_movm_epi8(above);
     }
 }
 
-template <bool kMask>
-void Row(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, std::uint8_t threshold) {
+template <bool kMask, bool kCount = kMask>
+std::size_t Row(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, std::uint8_t threshold) {
     const __m512i limit = _mm512_set1_epi8(static_cast<char>(threshold));
     std::size_t x = 0;
+    std::size_t white = 0;
     for (; x + kPixels <= pixels; x += kPixels) {
         Block under{};
         if constexpr (kMask) {
             under = LoadBlock(background + 3 * x);
         }
-        StoreSpread(frame + 3 * x, Result<kMask>(LoadBlock(frame + 3 * x), under, limit));
+        StoreSpread(frame + 3 * x, Result<kMask, kCount>(LoadBlock(frame + 3 * x), under, limit, white));
     }
     if constexpr (kMask) {
-        MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+        const std::size_t tail = MaskRowScalar(background + 3 * x, frame + 3 * x, pixels - x, threshold);
+        return kCount ? white + tail : 0;
     } else {
         GrayRowScalar(frame + 3 * x, pixels - x);
+        return 0;
     }
 }
 
@@ -126,9 +132,14 @@ void Row(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels
 
 void GrayRowAvx512(std::uint8_t* row, std::size_t pixels) { Row<false>(nullptr, row, pixels, 0); }
 
-void MaskRowAvx512(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                   std::uint8_t threshold) {
-    Row<true>(background, frame, pixels, threshold);
+std::size_t MaskRowAvx512(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                          std::uint8_t threshold) {
+    return Row<true>(background, frame, pixels, threshold);
+}
+
+std::size_t MaskRowAvx512Uncounted(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                                   std::uint8_t threshold) {
+    return Row<true, false>(background, frame, pixels, threshold);
 }
 
 }  // namespace changecam::kernels

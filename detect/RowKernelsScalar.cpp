@@ -20,17 +20,21 @@ void GrayRowScalar(std::uint8_t* row, std::size_t pixels) {
     }
 }
 
-void MaskRowScalar(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                   std::uint8_t threshold) {
+std::size_t MaskRowScalar(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                          std::uint8_t threshold) {
+    std::size_t white = 0;
     for (std::size_t x = 0; x < pixels; ++x) {
         std::uint8_t* pixel = frame + 3 * x;
         const int gray = static_cast<int>(GrayOf(pixel));
         const int difference = gray > background[3 * x] ? gray - background[3 * x] : background[3 * x] - gray;
-        const std::uint8_t value = threshold < difference ? 255 : 0;
+        const bool changed = threshold < difference;
+        const std::uint8_t value = changed ? 255 : 0;
         pixel[0] = value;
         pixel[1] = value;
         pixel[2] = value;
+        white += changed ? 1 : 0;
     }
+    return white;
 }
 
 }  // namespace changecam::kernels

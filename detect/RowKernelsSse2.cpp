@@ -119,10 +119,24 @@ void GrayRowSse2(std::uint8_t* row, std::size_t pixels) {
     GrayRowScalar(row + 3 * done, pixels - done);
 }
 
-void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
-                 std::uint8_t threshold) {
+namespace {
+
+// The sum of bytes 0..14 of counts: byte 15 of a block's result repeats a pixel of the second
+// five and is left out.
+[[gnu::always_inline]] inline std::size_t SumPixelBytes(__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(_mm_and_si128(counts, _mm_srli_si128(_mm_set1_epi8(-1), 1)), _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+}
+
+// The black pixels are counted in byte lanes: each comparison result, -1 where black, is
+// subtracted from them, and the lanes are summed when they could overflow and at the end.
+template <bool kCount>
+std::size_t MaskRow(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, std::uint8_t threshold) {
     const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
     const std::size_t done = Blocks(pixels) * kPixels;
+    std::size_t black = 0;
+    __m128i counts = _mm_setzero_si128();
+    int pending = 0;
     for (std::size_t x = 0; x < done; x += kPixels) {
         std::uint8_t* p = frame + 3 * x;
         const __m128i gray = Gray(p);
@@ -130,8 +144,29 @@ void MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_
         const __m128i difference = _mm_or_si128(_mm_subs_epu8(gray, reference), _mm_subs_epu8(reference, gray));
         const __m128i not_above = _mm_cmpeq_epi8(_mm_subs_epu8(difference, limit), _mm_setzero_si128());
         StoreSpread<true>(p, not_above);
+        if constexpr (kCount) {
+            counts = _mm_sub_epi8(counts, not_above);
+            if (++pending == 255) {
+                black += SumPixelBytes(counts);
+                counts = _mm_setzero_si128();
+                pending = 0;
+            }
+        }
     }
-    MaskRowScalar(background + 3 * done, frame + 3 * done, pixels - done, threshold);
+    const std::size_t tail = MaskRowScalar(background + 3 * done, frame + 3 * done, pixels - done, threshold);
+    return kCount ? done - black - SumPixelBytes(counts) + tail : 0;
+}
+
+}  // namespace
+
+std::size_t MaskRowSse2(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                        std::uint8_t threshold) {
+    return MaskRow<true>(background, frame, pixels, threshold);
+}
+
+std::size_t MaskRowSse2Uncounted(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels,
+                                 std::uint8_t threshold) {
+    return MaskRow<false>(background, frame, pixels, threshold);
 }
 
 }  // namespace changecam::kernels

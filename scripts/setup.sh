@@ -19,6 +19,9 @@ packages=(
   libx11-dev
   # the webcam bench: the kernel's virtual webcams (vivid) in a small virtual machine
   qemu-system-x86 linux-image-amd64 busybox-static kmod v4l-utils udev
+  # a private session bus for the desktop-notification tests, and the accessibility bus on
+  # which the end-to-end runs read the activity window
+  dbus-daemon dbus-bin at-spi2-core
 )
 
 missing=()

@@ -1,12 +1,20 @@
 // One whole detection tick of both channels on the built-in test scene (grab, save, load,
 // convert, mask, show), beside the floor it stands on: writing and reading the two snapshot
-// files alone.
+// files alone. And the tick with the activity window open (its numbers, chart, previews and
+// event thumbnails drawn), closed, and left out altogether, each with the painting that
+// follows it on the event loop.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include <QDoubleSpinBox>
+
+#include "activity/ActivityWindow.h"
+#include "activity/CameraBox.h"
 #include "app/Unit1.h"
 #include "platform/capture/CaptureService.h"
 #include "tests/support/KeepSourceDialog.h"
@@ -56,6 +64,40 @@ void BM_WholeDetectionTick(benchmark::State& state) {
     Form1 = nullptr;
 }
 BENCHMARK(BM_WholeDetectionTick)->Unit(benchmark::kMicrosecond);
+
+enum class Activity { LeftOut, Closed, Open };
+
+void TickAndPaint(benchmark::State& state, Activity activity) {
+    Program program;
+    QWidget* main = Form1->Client()->window();
+    main->show();
+    if (activity == Activity::LeftOut) Form1->UseTickObserver(nullptr);
+    if (activity == Activity::Open) {
+        Form1->Activity().Open();
+        // The scene's object moves little in a bench's tick: a level low enough that every
+        // tick is an event, so that each one also adds a thumbnail to the list.
+        for (int camera = 1; camera <= 2; ++camera) Form1->Activity().Window()->Camera(camera)->Level()->setValue(0.1);
+    }
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.timers.Advance(40);
+        state.ResumeTiming();
+        program.dispatch.Run([&] { Form1->Timer1Timer(Form1->Timer1); });
+        QApplication::processEvents();
+    }
+    if (!program.boxes.shown().empty()) state.SkipWithError(program.boxes.shown()[0].text.c_str());
+    if (activity == Activity::Open && Form1->Activity().Monitor().EventsSeen() < static_cast<std::size_t>(state.iterations())) {
+        const std::string said = "the scene made no change events (camera 1 changed by " +
+                                 std::to_string(Form1->Activity().Monitor().Camera(1).percent) +
+                                 " %): the thumbnails were not drawn";
+        state.SkipWithError(said.c_str());
+    }
+    Form1 = nullptr;
+}
+BENCHMARK_CAPTURE(TickAndPaint, ActivityLeftOut, Activity::LeftOut)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TickAndPaint, ActivityClosed, Activity::Closed)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TickAndPaint, ActivityOpen, Activity::Open)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotFilesOnly(benchmark::State& state) {
     const Frame one = RenderTestScene(0, 1000, 320, 240);

@@ -14,6 +14,7 @@
 #include "detect/ConvertToGray.h"
 #include "detect/FrameGeometry.h"
 #include "detect/RowKernels.h"
+#include "detect/RowKernelsIsa.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace changecam::bench {
@@ -120,6 +121,33 @@ void BM_ConvertToGray_MemcpyFloor(benchmark::State& state) {
     }
     CountFrames(state);
 }
+
+// The mask kernel over the region's rows with the count of white pixels, as the detection
+// runs it, and the same kernel without the count: what the share of change costs.
+void MaskRows(benchmark::State& state, KernelSet set, MaskRowFn row) {
+    if (!KernelSetSupported(set)) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
+    const platform::TBitmap background = GrayBackground();
+    platform::TBitmap frame = RandomPicture(2);
+    std::size_t white = 0;
+    for (auto _ : state) {
+        for (int y = 0; y < FrameHeight; ++y) {
+            white += row(background.ScanLine(y), frame.ScanLine(y), FrameWidth, kThreshold);
+        }
+        benchmark::DoNotOptimize(white);
+        benchmark::ClobberMemory();
+    }
+    CountFrames(state);
+}
+
+BENCHMARK_CAPTURE(MaskRows, SSE2_counted, KernelSet::Sse2, kernels::MaskRowSse2);
+BENCHMARK_CAPTURE(MaskRows, SSE2_uncounted, KernelSet::Sse2, kernels::MaskRowSse2Uncounted);
+BENCHMARK_CAPTURE(MaskRows, AVX2_counted, KernelSet::Avx2, kernels::MaskRowAvx2);
+BENCHMARK_CAPTURE(MaskRows, AVX2_uncounted, KernelSet::Avx2, kernels::MaskRowAvx2Uncounted);
+BENCHMARK_CAPTURE(MaskRows, AVX512_counted, KernelSet::Avx512, kernels::MaskRowAvx512);
+BENCHMARK_CAPTURE(MaskRows, AVX512_uncounted, KernelSet::Avx512, kernels::MaskRowAvx512Uncounted);
 
 BENCHMARK(BM_BuildChangeMask_PlainLoop);
 BENCHMARK_CAPTURE(Mask, Scalar, KernelSet::Scalar);

@@ -39,12 +39,7 @@ protected:
     }
     // Both cameras set up, their backgrounds captured and detection running, one tick done.
     void Detecting() {
-        form->Button1->Click();
-        form->Button4->Click();
-        form->Button2->Click();
-        form->TrackBar1->SetPosition(20);
-        form->TrackBar2->SetPosition(20);
-        form->Button3->Click();
+        StartDetecting(20);
         Advance(1000);
     }
     std::string StatusLine(WindowHandle handle) {

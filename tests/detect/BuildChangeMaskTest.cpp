@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "detect/BuildChangeMask.h"
 #include "detect/ConvertToGray.h"
@@ -111,6 +113,36 @@ TEST_P(BuildChangeMaskWith, LargerFrameIsMaskedOnlyInTheTopLeftRegion) {
     TBitmap after = testing::Copy(before);
     BuildChangeMask(background, after, 30, GetParam());
     ExpectMaskWithin(background, before, after, 30, FrameWidth, FrameHeight);
+}
+
+// The share of change: white pixels of crafted masks, out of the pixels the region compared.
+TEST_P(BuildChangeMaskWith, CountsTheWhitePixelsOutOfTheComparedOnes) {
+    const TBitmap background = Filled(FrameWidth, FrameHeight, {100, 100, 100});
+    const struct {
+        const char* name;
+        int width;
+        std::vector<std::pair<int, int>> changed;  // pixels made brighter than the threshold
+        bool all;
+        std::size_t white;
+        std::size_t compared;
+    } cases[] = {
+        {"none", FrameWidth, {}, false, 0, 320 * 240},
+        {"all", FrameWidth, {}, true, 320 * 240, 320 * 240},
+        {"the first pixel", FrameWidth, {{0, 0}}, false, 1, 320 * 240},
+        {"the last pixel", FrameWidth, {{319, 239}}, false, 1, 320 * 240},
+        {"a pixel in the middle of a row", FrameWidth, {{161, 120}}, false, 1, 320 * 240},
+        {"a larger frame: outside the region uncounted", 400, {{330, 10}, {5, 5}}, false, 1, 320 * 240},
+        {"a narrow frame: its pixels only", 100, {{99, 3}}, true, 100 * 240, 100 * 240},
+    };
+    for (const auto& c : cases) {
+        TBitmap frame = Filled(c.width, FrameHeight, c.all ? Bytes{200, 200, 200} : Bytes{100, 100, 100});
+        for (const auto& [x, y] : c.changed) testing::SetPixelBytes(frame, x, y, {200, 200, 200});
+        const MaskCount count = BuildCountedChangeMask(background, frame, 10, GetParam());
+        EXPECT_EQ(count.white, c.white) << KernelSetName(GetParam()) << ", " << c.name;
+        EXPECT_EQ(count.compared, c.compared) << KernelSetName(GetParam()) << ", " << c.name;
+    }
+    EXPECT_DOUBLE_EQ((MaskCount{1, 400}.Percent()), 0.25);
+    EXPECT_DOUBLE_EQ((MaskCount{}.Percent()), 0.0);
 }
 
 TEST(BuildChangeMask, FrameIdenticalToThePictureOfItsBackgroundIsBlackForEveryThreshold) {

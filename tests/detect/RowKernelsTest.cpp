@@ -35,12 +35,16 @@ void ReferenceGray(std::uint8_t* row, std::size_t pixels) {
     }
 }
 
-void ReferenceMask(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, int threshold) {
+// Returns the pixels that turned white.
+std::size_t ReferenceMask(const std::uint8_t* background, std::uint8_t* frame, std::size_t pixels, int threshold) {
+    std::size_t white = 0;
     for (std::size_t o = 0; o < 3 * pixels; o += 3) {
         const int gray = (frame[o] + frame[o + 1] + frame[o + 2]) / 3;
         const int difference = std::abs(background[o] - gray);
         frame[o] = frame[o + 1] = frame[o + 2] = threshold < difference ? 255 : 0;
+        white += threshold < difference ? 1 : 0;
     }
+    return white;
 }
 
 std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t seed) {
@@ -122,11 +126,12 @@ TEST_P(RowKernelsOf, MaskMatchesThePlainLoopForEveryThreshold) {
     }
     for (int threshold = 0; threshold <= 255; ++threshold) {
         auto expected = Row(frame);
-        ReferenceMask(background.data(), expected.get(), kPixels, threshold);
+        const std::size_t expected_white = ReferenceMask(background.data(), expected.get(), kPixels, threshold);
         auto bg = Row(background);
         auto row = Row(frame);
-        kernels_.mask(bg.get(), row.get(), kPixels, static_cast<std::uint8_t>(threshold));
+        const std::size_t white = kernels_.mask(bg.get(), row.get(), kPixels, static_cast<std::uint8_t>(threshold));
         ASSERT_TRUE(std::equal(row.get(), row.get() + 3 * kPixels, expected.get())) << Name() << " threshold " << threshold;
+        ASSERT_EQ(white, expected_white) << Name() << " threshold " << threshold;
     }
 }
 
@@ -139,16 +144,17 @@ TEST_P(RowKernelsOf, EveryRowLengthGivesThePlainLoopResult) {
         auto expected_gray = Row(frame);
         auto expected_mask = Row(frame);
         ReferenceGray(expected_gray.get(), pixels);
-        ReferenceMask(background.data(), expected_mask.get(), pixels, 40);
+        const std::size_t expected_white = ReferenceMask(background.data(), expected_mask.get(), pixels, 40);
         auto gray = Row(frame);
         kernels_.gray(gray.get(), pixels);
         EXPECT_TRUE(std::equal(gray.get(), gray.get() + 3 * pixels, expected_gray.get()))
             << Name() << " gray, " << pixels << " pixels";
         auto bg = Row(background);
         auto mask = Row(frame);
-        kernels_.mask(bg.get(), mask.get(), pixels, 40);
+        const std::size_t white = kernels_.mask(bg.get(), mask.get(), pixels, 40);
         EXPECT_TRUE(std::equal(mask.get(), mask.get() + 3 * pixels, expected_mask.get()))
             << Name() << " mask, " << pixels << " pixels";
+        EXPECT_EQ(white, expected_white) << Name() << " white count, " << pixels << " pixels";
     }
 }
 
@@ -174,8 +180,9 @@ TEST_P(RowKernelsOf, EveryRowAddressGivesThePlainLoopResult) {
                 std::vector<std::uint8_t> expected = noise;
                 std::uint8_t* expected_row = expected.data() + kMargin + offset;
                 if (mask) {
-                    ReferenceMask(background, expected_row, pixels, 25);
-                    kernels_.mask(background, frame, pixels, 25);
+                    const std::size_t expected_white = ReferenceMask(background, expected_row, pixels, 25);
+                    ASSERT_EQ(kernels_.mask(background, frame, pixels, 25), expected_white)
+                        << Name() << " white count, " << pixels << " pixels at offset " << offset;
                 } else {
                     ReferenceGray(expected_row, pixels);
                     kernels_.gray(frame, pixels);
@@ -185,6 +192,30 @@ TEST_P(RowKernelsOf, EveryRowAddressGivesThePlainLoopResult) {
             }
             ASSERT_TRUE(std::equal(other.begin(), other.end(), background_buffer->bytes));
         }
+    }
+}
+
+// The count on crafted rows: none, all, and each single pixel white in turn, so that every
+// place of a pixel inside a vector block and in the tail is counted once and only once.
+TEST_P(RowKernelsOf, TheWhiteCountIsExactOnCraftedRows) {
+    constexpr std::size_t kPixels = FrameWidth;
+    const std::vector<std::uint8_t> background(3 * kPixels, 100);
+    const std::vector<std::uint8_t> still(3 * kPixels, 100);
+    const std::vector<std::uint8_t> bright(3 * kPixels, 200);
+    auto bg = Row(background);
+    auto none = Row(still);
+    EXPECT_EQ(kernels_.mask(bg.get(), none.get(), kPixels, 10), 0u) << Name() << " none";
+    auto all = Row(bright);
+    EXPECT_EQ(kernels_.mask(bg.get(), all.get(), kPixels, 10), kPixels) << Name() << " all";
+    for (std::size_t x = 0; x < kPixels; ++x) {
+        std::vector<std::uint8_t> one = still;
+        one[3 * x] = one[3 * x + 1] = one[3 * x + 2] = 200;
+        auto row = Row(one);
+        ASSERT_EQ(kernels_.mask(bg.get(), row.get(), kPixels, 10), 1u) << Name() << " pixel " << x << " alone";
+        std::vector<std::uint8_t> all_but = bright;
+        all_but[3 * x] = all_but[3 * x + 1] = all_but[3 * x + 2] = 100;
+        auto other = Row(all_but);
+        ASSERT_EQ(kernels_.mask(bg.get(), other.get(), kPixels, 10), kPixels - 1) << Name() << " all but pixel " << x;
     }
 }
 

@@ -267,7 +267,7 @@ start_virtual_display() {
     XVFB_PID=""
     for attempt in 1 2 3; do
         rm -f "$workdir/display"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$workdir/display" 2>>"$workdir/xvfb.log" &
+        Xvfb -displayfd 3 -screen 0 "${CHANGECAM_E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$workdir/display" 2>>"$workdir/xvfb.log" &
         XVFB_PID=$!
         start=$(now)
         until [ -s "$workdir/display" ]; do
@@ -324,9 +324,27 @@ begin_run() {
     start_virtual_display "$workdir"
 }
 
+# start_accessibility_bus: a session bus of the run's own, and on it the accessibility bus
+# that AT-SPI readers and Qt's bridge meet on; ended with the run. Returns once it answers.
+start_accessibility_bus() {
+    local address start
+    { read -r address; read -r SESSION_BUS_PID; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    [ -n "$address" ] || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >>"$workdir/xvfb.log" 2>&1 &
+    A11Y_LAUNCHER_PID=$!
+    start=$(now)
+    until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do
+        before_deadline "$start" 10 || fail "the accessibility bus did not start within 10 s"
+        sleep 0.1
+    done
+}
+
 end_run() {
     local status=$?
     stop_leftover
+    [ -z "${A11Y_LAUNCHER_PID:-}" ] || kill "$A11Y_LAUNCHER_PID" 2>/dev/null || true
+    [ -z "${SESSION_BUS_PID:-}" ] || kill "$SESSION_BUS_PID" 2>/dev/null || true
     [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
     if [ "$status" -eq 0 ]; then
         rm -rf "$workdir"

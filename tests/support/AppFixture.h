@@ -47,6 +47,16 @@ protected:
             if (boxes_left_to_read_-- > 0) Advance(ms);
         };
     }
+    // Both cameras set up, their backgrounds captured, both sliders at threshold, and the
+    // detection started: its first tick comes 1000 ms on.
+    void StartDetecting(int threshold) {
+        form->Button1->Click();
+        form->Button4->Click();
+        form->Button2->Click();
+        form->TrackBar1->SetPosition(threshold);
+        form->TrackBar2->SetPosition(threshold);
+        form->Button3->Click();
+    }
     // Puts the work bitmaps back as the unit initialisation leaves them.
     static void ResetSharedState();
 

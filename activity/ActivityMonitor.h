@@ -1,0 +1,78 @@
+#pragma once
+// What the activity window shows, kept whether the window is open or not: each camera's share
+// of change over the last minutes, its last frame and background for the threshold preview,
+// the change events, and what is done with them (pictures kept, desktop notifications).
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "activity/ChangeEvent.h"
+#include "activity/ClockTime.h"
+#include "activity/EventPictures.h"
+#include "activity/NotificationLimiter.h"
+#include "activity/Notifier.h"
+#include "activity/ShareHistory.h"
+#include "activity/TickObserver.h"
+
+namespace activity {
+
+struct CameraState {
+    bool ticked = false;  // a tick has run since the start
+    platform::TBitmap frame;       // the last tick's frame, before masking
+    platform::TBitmap background;  // what it was compared with
+    double percent = 0;            // the last tick's share of change
+    int threshold = 0;             // at which threshold
+    double level = 1.0;            // share above which a tick is an event, in percent
+    ShareHistory history;
+};
+
+struct EventSettings {
+    bool keep_pictures = false;
+    std::string folder;
+    bool notify = false;
+};
+
+class ActivityMonitor : public TickObserver {
+public:
+    // The newest events kept for the list; each holds a frame and a mask.
+    static constexpr std::size_t kMaxEvents = 50;
+
+    // notifier is asked for only when notifications are on.
+    ActivityMonitor(ClockTime clock, EventPictures& pictures, std::function<Notifier&()> notifier);
+
+    void FrameTaken(int channel, const platform::TBitmap& frame) override;
+    void MaskBuilt(int channel, const platform::TBitmap& background, const platform::TBitmap& mask,
+                   changecam::MaskCount count, int threshold) override;
+
+    const CameraState& Camera(int camera) const { return cameras_.at(static_cast<std::size_t>(camera - 1)); }
+    void SetLevel(int camera, double percent);
+    // Newest first.
+    const std::deque<ChangeEvent>& Events() const { return events_; }
+    // Events since the start, those dropped from the list included.
+    std::size_t EventsSeen() const { return events_seen_; }
+    EventSettings& Settings() { return settings_; }
+    const EventSettings& Settings() const { return settings_; }
+    PictureStatus Pictures() const { return pictures_.Status(); }
+    std::int64_t NowUnixMs() const { return clock_.NowUnixMs(); }
+
+    // Runs after each camera's tick has been taken in.
+    std::function<void(int camera)> OnTick;
+
+private:
+    CameraState& Mutable(int camera) { return cameras_.at(static_cast<std::size_t>(camera - 1)); }
+    void Event(int camera, const CameraState& state, const platform::TBitmap& mask, std::int64_t now);
+
+    ClockTime clock_;
+    EventPictures& pictures_;
+    std::function<Notifier&()> notifier_;
+    NotificationLimiter limiter_;
+    std::array<CameraState, 2> cameras_{};
+    std::deque<ChangeEvent> events_;
+    std::size_t events_seen_ = 0;
+    EventSettings settings_;
+};
+
+}  // namespace activity

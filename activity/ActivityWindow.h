@@ -1,0 +1,40 @@
+#pragma once
+// The activity window: beside the main window, how much each camera changed and when, the
+// last masks at the sliders' thresholds, and the change events.
+
+#include <QWidget>
+#include <array>
+
+namespace activity {
+
+class ActivityMonitor;
+class CameraBox;
+class EventList;
+class EventOptions;
+class FolderChooser;
+class StripChart;
+
+class ActivityWindow : public QWidget {
+    Q_OBJECT
+public:
+    ActivityWindow(ActivityMonitor& monitor, FolderChooser& chooser);
+
+    // A camera's tick has been taken in: its numbers, the chart, the list, its preview.
+    void TickTaken(int camera);
+    // The camera's slider moved.
+    void ThresholdMoved(int camera, int threshold);
+
+    CameraBox* Camera(int camera) const { return cameras_.at(static_cast<std::size_t>(camera - 1)); }
+    StripChart* Chart() const { return chart_; }
+    EventList* Events() const { return events_; }
+    EventOptions* Options() const { return options_; }
+
+private:
+    ActivityMonitor& monitor_;
+    std::array<CameraBox*, 2> cameras_{};
+    StripChart* chart_;
+    EventList* events_;
+    EventOptions* options_;
+};
+
+}  // namespace activity

@@ -1,0 +1,98 @@
+#include "activity/CameraBox.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <initializer_list>
+
+#include "activity/ActivityMonitor.h"
+#include "activity/PreviewMask.h"
+#include "activity/StripChart.h"
+#include "activity/Thumbnail.h"
+
+namespace activity {
+namespace {
+constexpr int kPreviewWidth = 240;
+constexpr int kPreviewHeight = 180;
+}  // namespace
+
+CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
+    : QGroupBox(tr("Camera %1").arg(camera), parent),
+      camera_(camera),
+      monitor_(monitor),
+      share_(new QLabel(this)),
+      threshold_(new QLabel(this)),
+      level_(new QDoubleSpinBox(this)),
+      preview_(new QLabel(this)),
+      preview_caption_(new QLabel(this)) {
+    setObjectName(QStringLiteral("Camera%1").arg(camera));
+    // The camera's colour of the chart, for its title and figures. Palettes and fonts rather
+    // than style sheets: a style-sheet style paints every child the slow way, at every tick.
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, StripChart::CameraColour(camera));
+    setPalette(colours);
+    QFont title = font();
+    title.setBold(true);
+    setFont(title);
+    auto* grid = new QGridLayout(this);
+    QFont big = title;
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    share_->setFont(big);
+    QFont plain = title;
+    plain.setBold(false);
+    for (QWidget* child : std::initializer_list<QWidget*>{threshold_, level_, preview_caption_}) child->setFont(plain);
+    // Fixed room for texts that change at every tick, so that no tick lays the box out anew.
+    share_->setMinimumWidth(QFontMetrics(big).horizontalAdvance(tr("Changed: %1 %").arg(100.0, 0, 'f', 2)));
+    preview_caption_->setFixedWidth(kPreviewWidth);
+    share_->setAccessibleName(tr("Camera %1 changed").arg(camera));
+    threshold_->setAccessibleName(tr("Camera %1 threshold").arg(camera));
+    level_->setRange(0.0, 100.0);
+    level_->setDecimals(2);
+    level_->setSingleStep(0.5);
+    level_->setSuffix(QStringLiteral(" %"));
+    level_->setValue(monitor.Camera(camera).level);
+    level_->setAccessibleName(tr("Camera %1 event level").arg(camera));
+    preview_->setFixedSize(kPreviewWidth, kPreviewHeight);
+    QPalette black = preview_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    preview_->setPalette(black);
+    preview_->setAutoFillBackground(true);
+    preview_->setAccessibleName(tr("Camera %1 mask at the slider's threshold").arg(camera));
+    auto* level_label = new QLabel(tr("Event level:"), this);
+    level_label->setFont(plain);
+    level_label->setBuddy(level_);
+    grid->addWidget(share_, 0, 0, 1, 2);
+    grid->addWidget(threshold_, 1, 0, 1, 2);
+    grid->addWidget(level_label, 2, 0);
+    grid->addWidget(level_, 2, 1);
+    grid->addWidget(preview_, 0, 2, 4, 1);
+    grid->addWidget(preview_caption_, 4, 2);
+    grid->setColumnStretch(1, 1);
+    connect(level_, &QDoubleSpinBox::valueChanged, this, [this](double value) { monitor_.SetLevel(camera_, value); });
+    ShowTick();
+    preview_caption_->setText(tr("No tick yet"));
+}
+
+void CameraBox::ShowTick() {
+    const CameraState& state = monitor_.Camera(camera_);
+    const QString share = state.ticked ? tr("Changed: %1 %").arg(state.percent, 0, 'f', 2) : tr("Changed: –");
+    share_->setText(share);
+    share_->setAccessibleDescription(share);
+    const QString threshold = tr("Threshold: %1").arg(state.threshold);
+    threshold_->setText(threshold);
+    threshold_->setAccessibleDescription(threshold);
+}
+
+void CameraBox::ShowPreview(int threshold) {
+    const CameraState& state = monitor_.Camera(camera_);
+    if (!state.ticked) return;
+    platform::TBitmap mask;
+    const changecam::MaskCount count = PreviewMask(state.frame, state.background, threshold, mask);
+    preview_->setPixmap(QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight)));
+    const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(count.Percent(), 0, 'f', 2);
+    preview_caption_->setText(caption);
+    preview_->setAccessibleDescription(caption);
+    ++previews_drawn_;
+}
+
+}  // namespace activity

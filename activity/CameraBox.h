@@ -1,0 +1,42 @@
+#pragma once
+// One camera in the activity window: its share of change, its threshold, its event level and
+// the last tick's mask at the threshold the slider has now.
+
+#include <QGroupBox>
+
+class QDoubleSpinBox;
+class QLabel;
+
+namespace activity {
+
+class ActivityMonitor;
+
+class CameraBox : public QGroupBox {
+    Q_OBJECT
+public:
+    CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent = nullptr);
+
+    // The last tick's share and threshold.
+    void ShowTick();
+    // The last tick's frame masked anew at threshold: what the slider would give now.
+    void ShowPreview(int threshold);
+    // How many times the preview has been drawn: a slider move that does not redraw it shows
+    // here as well as on the screen.
+    int PreviewsDrawn() const { return previews_drawn_; }
+
+    QLabel* Share() const { return share_; }
+    QLabel* Preview() const { return preview_; }
+    QDoubleSpinBox* Level() const { return level_; }
+
+private:
+    int camera_;
+    ActivityMonitor& monitor_;
+    QLabel* share_;
+    QLabel* threshold_;
+    QDoubleSpinBox* level_;
+    QLabel* preview_;
+    QLabel* preview_caption_;
+    int previews_drawn_ = 0;
+};
+
+}  // namespace activity

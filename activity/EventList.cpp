@@ -1,0 +1,71 @@
+#include "activity/EventList.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <algorithm>
+
+#include "activity/ActivityMonitor.h"
+#include "activity/TimeText.h"
+#include "activity/Thumbnail.h"
+
+namespace activity {
+namespace {
+
+// Frame and mask side by side, each w x h, with a gap.
+QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
+    QPixmap both(2 * w + 4, h);
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, Thumbnail(event.frame, w, h));
+    painter.drawImage(w + 4, 0, Thumbnail(event.mask, w, h));
+    return both;
+}
+
+QString Line(const ChangeEvent& event) {
+    return EventList::tr("%1  camera %2  %3 %")
+        .arg(QString::fromStdString(ClockText(event.unix_ms)))
+        .arg(event.camera)
+        .arg(event.percent, 0, 'f', 2);
+}
+
+}  // namespace
+
+EventList::EventList(const ActivityMonitor& monitor, QWidget* parent)
+    : QWidget(parent), monitor_(monitor), list_(new QListWidget(this)), large_(new QLabel(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    list_->setIconSize(QSize(2 * 64 + 4, 48));
+    list_->setAccessibleName(tr("Change events"));
+    large_->setFixedSize(2 * 240 + 4, 180);
+    large_->setAlignment(Qt::AlignCenter);
+    large_->setText(tr("Click an event to see it larger"));
+    large_->setAccessibleName(tr("Selected event"));
+    row->addWidget(list_, 1);
+    row->addWidget(large_);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int r) { ShowLarge(r); });
+    Refresh();
+}
+
+void EventList::Refresh() {
+    const auto& events = monitor_.Events();
+    const std::size_t fresh = std::min(monitor_.EventsSeen() - shown_, events.size());
+    shown_ = monitor_.EventsSeen();
+    for (std::size_t i = fresh; i-- > 0;) {
+        auto* item = new QListWidgetItem(QIcon(SideBySide(events[i], 64, 48)), Line(events[i]));
+        list_->insertItem(0, item);
+    }
+    while (static_cast<std::size_t>(list_->count()) > events.size()) delete list_->takeItem(list_->count() - 1);
+    list_->setAccessibleDescription(events.empty() ? tr("no events")
+                                                   : tr("%1 events, newest %2").arg(events.size()).arg(Line(events.front())));
+}
+
+void EventList::ShowLarge(int row) {
+    const auto& events = monitor_.Events();
+    if (row < 0 || static_cast<std::size_t>(row) >= events.size()) return;
+    large_->setPixmap(SideBySide(events[static_cast<std::size_t>(row)], 240, 180));
+    large_->setAccessibleDescription(Line(events[static_cast<std::size_t>(row)]));
+}
+
+}  // namespace activity

@@ -1,0 +1,222 @@
+// The activity window beside the real main window, on virtual time: opened from the views'
+// context menu and by its shortcut, the share of both cameras, the threshold preview while a
+// slider moves, the events, and the pictures' problems said in the window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSlider>
+#include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "activity/ActivityWindow.h"
+#include "activity/CameraBox.h"
+#include "activity/EventList.h"
+#include "activity/EventOptions.h"
+#include "activity/StripChart.h"
+#include "tests/support/AppFixture.h"
+
+namespace {
+
+using activity::ActivityWindow;
+using testing_support::MovingBlock;
+
+// Every open, read or write of a file in a folder from now on, as the kernel sees it.
+class FileWatch {
+public:
+    explicit FileWatch(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_ACCESS | IN_MODIFY | IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileWatch() { ::close(fd_); }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+    // The names touched since the last call.
+    std::vector<std::string> Touched() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0) return names;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                names.emplace_back(event->len ? event->name : "(the folder)");
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+};
+
+class Activity : public AppFixture {
+protected:
+    Activity() { sources.picture = MovingBlock; }
+    void Detecting() { StartDetecting(20); }
+    ActivityWindow* OpenByMenu(platform::TImage* view) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), view->Widget()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(view->Widget(), &click);
+        QMenu* menu = form->Activity().ContextMenu();
+        if (!menu) return nullptr;
+        auto* open = menu->findChild<QAction*>(QStringLiteral("OpenActivity"));
+        if (!open) return nullptr;
+        open->trigger();
+        menu->close();
+        return form->Activity().Window();
+    }
+    static QString Described(const QWidget* widget) { return widget->accessibleDescription(); }
+    // A user's move of a slider: through Qt, as a drag or a key would.
+    void Drag(platform::TTrackBar* slider, int to) { static_cast<QSlider*>(slider->Widget())->setValue(to); }
+};
+
+TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNothing) {
+    EXPECT_EQ(form->Activity().Window(), nullptr);
+    ActivityWindow* window = OpenByMenu(form->Image2);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(OpenByMenu(form->Image1), window) << "the same window opens again";
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    // The main window goes on as before: detection runs, nothing else opened.
+    Detecting();
+    Advance(2000);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_FALSE(form->Image1->Picture().Empty());
+    // What came while it was closed shows when it opens again, newest first: the second tick
+    // (2.08 %) above the first (1.04 %).
+    ASSERT_EQ(OpenByMenu(form->Image2), window);
+    QListWidget* list = window->Events()->List();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 2  2.08 %"))) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("camera 1  2.08 %")));
+    EXPECT_TRUE(list->item(3)->text().endsWith(QStringLiteral("camera 1  1.04 %")));
+    EXPECT_EQ(window->Camera(1)->Share()->text(), QStringLiteral("Changed: 2.08 %"));
+}
+
+TEST_F(Activity, TheShortcutOpensTheWindow) {
+    QWidget* main = form->Client()->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(form->Activity().Window(), nullptr);
+    EXPECT_TRUE(form->Activity().Window()->isVisible());
+}
+
+TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    Detecting();
+    form->TrackBar2->SetPosition(25);
+    Advance(1000);
+    // The block moved 10 pixels: 2 x 10 x 40 white pixels of 320 x 240 on each camera.
+    for (int camera = 1; camera <= 2; ++camera) {
+        EXPECT_EQ(window->Camera(camera)->Share()->text(), QStringLiteral("Changed: 1.04 %")) << camera;
+    }
+    EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 1: 1.04 % changed, level 1.00 %, 1 samples")))
+        << Described(window->Chart()).toStdString();
+    EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 1.04 % changed")));
+    QListWidget* list = window->Events()->List();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 2  1.04 %"))) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("camera 1  1.04 %")));
+    EXPECT_FALSE(list->item(0)->icon().isNull());
+
+    // The block has moved on 10 more pixels from where the backgrounds saw it: 2.08 %. With
+    // camera 2's level above that, only camera 1's tick is an event.
+    window->Camera(2)->Level()->setValue(2.5);
+    Advance(1000);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 1  2.08 %")));
+    EXPECT_EQ(window->Camera(2)->Share()->text(), QStringLiteral("Changed: 2.08 %"));
+    EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 2.08 % changed, level 2.50 %, 2 samples")))
+        << Described(window->Chart()).toStdString();
+
+    list->setCurrentRow(2);
+    EXPECT_FALSE(window->Events()->Large()->pixmap().isNull());
+    EXPECT_TRUE(window->Events()->Large()->accessibleDescription().endsWith(QStringLiteral("camera 1  1.04 %")));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Activity, TheSliderRedrawsThePreviewFromTheKeptFrameWithoutASnapshot) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    Detecting();
+    Advance(1000);
+    const auto shown_before = form->Image1->Picture().Bitmap();
+    activity::CameraBox* one = window->Camera(1);
+    EXPECT_EQ(one->Preview()->accessibleDescription(), QStringLiteral("At threshold 20: 1.04 % changed"));
+
+    FileWatch watch(cwd.path());
+    const int drawn = one->PreviewsDrawn();
+    // The scene's gray values sit well apart from the block's white: at 0 the whole noise of
+    // the picture shows, at 255 nothing.
+    Drag(form->TrackBar1, 0);
+    EXPECT_EQ(one->PreviewsDrawn(), drawn + 1);
+    const QString at_zero = one->Preview()->accessibleDescription();
+    EXPECT_TRUE(at_zero.startsWith(QStringLiteral("At threshold 0: "))) << at_zero.toStdString();
+    Drag(form->TrackBar1, 255);
+    EXPECT_EQ(one->Preview()->accessibleDescription(), QStringLiteral("At threshold 255: 0.00 % changed"));
+    Drag(form->TrackBar2, 0);
+    EXPECT_TRUE(window->Camera(2)->Preview()->accessibleDescription().startsWith(QStringLiteral("At threshold 0: ")));
+    EXPECT_EQ(one->PreviewsDrawn(), drawn + 2) << "camera 2's slider redrew camera 1's preview";
+
+    EXPECT_EQ(watch.Touched(), std::vector<std::string>{}) << "a slider move touched a file";
+    EXPECT_EQ(form->Label1->Caption(), "255");
+    // The main window's view changes only at ticks.
+    EXPECT_EQ(form->Image1->Picture().Bitmap().ScanLine(120)[3 * 45], shown_before.ScanLine(120)[3 * 45]);
+    EXPECT_EQ(form->Image1->Picture().Bitmap().ScanLine(120)[3 * 45], 255);
+    Advance(1000);
+    EXPECT_EQ(form->Image1->Picture().Bitmap().ScanLine(120)[3 * 45], 0) << "the tick at 255 masked nothing";
+}
+
+TEST_F(Activity, PicturesOfEventsAreKeptOnlyWhenAskedAndTheirProblemsSaidInTheWindow) {
+    const auto folder = cwd.path() / "events";
+    std::filesystem::create_directory(folder);
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    activity::EventOptions* options = window->Options();
+    EXPECT_FALSE(options->Keep()->isChecked());
+    EXPECT_FALSE(options->Notify()->isChecked());
+    options->Folder()->setText(QString::fromStdString(folder.string()));
+    Detecting();
+    Advance(1000);
+    form->Activity().Pictures().WaitIdle();
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    options->Keep()->setChecked(true);
+    Advance(1000);
+    form->Activity().Pictures().WaitIdle();
+    Advance(1000);  // the status line is brought up to date at the next tick
+    form->Activity().Pictures().WaitIdle();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 4u);  // two ticks, two cameras
+    for (const auto& name : names) EXPECT_TRUE(name.starts_with("camera1-") || name.starts_with("camera2-")) << name;
+    EXPECT_TRUE(options->Status()->text().startsWith(QStringLiteral("Pictures kept: "))) << options->Status()->text().toStdString();
+
+    form->Activity().Pictures().UseWriter([](const std::string&, const std::uint8_t*, std::size_t) {
+        return std::make_error_code(std::errc::read_only_file_system);
+    });
+    Advance(1000);
+    form->Activity().Pictures().WaitIdle();
+    Advance(1000);
+    EXPECT_TRUE(options->Status()->text().contains(QStringLiteral("Not kept: the folder cannot be written")))
+        << options->Status()->text().toStdString();
+    EXPECT_TRUE(boxes.shown().empty()) << "an error box opened";
+    EXPECT_TRUE(form->Timer1->Enabled());
+}
+
+}  // namespace

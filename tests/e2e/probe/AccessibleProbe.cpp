@@ -1,0 +1,100 @@
+// Reads a running program's window the way a screen reader does, over AT-SPI: every object's
+// accessible name and description, one line each as "name<TAB>description", depth first.
+// The end-to-end runs check through it what the activity window says.
+//
+//   accessible_probe [APPLICATION_NAME]   only the objects of that application
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <cstdio>
+
+namespace {
+
+struct ObjectRef {
+    QString service;
+    QDBusObjectPath path;
+};
+
+const QDBusArgument& operator>>(const QDBusArgument& in, ObjectRef& ref) {
+    in.beginStructure();
+    in >> ref.service >> ref.path;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const ObjectRef& ref) {
+    out.beginStructure();
+    out << ref.service << ref.path;
+    out.endStructure();
+    return out;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ObjectRef)
+
+namespace {
+
+const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+
+QString Property(QDBusConnection& bus, const ObjectRef& ref, const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(ref.service, ref.path.path(),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << kAccessible << name;
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    return qvariant_cast<QDBusVariant>(reply.arguments().at(0)).variant().toString();
+}
+
+QList<ObjectRef> Children(QDBusConnection& bus, const ObjectRef& ref) {
+    QDBusMessage call = QDBusMessage::createMethodCall(ref.service, ref.path.path(), kAccessible,
+                                                       QStringLiteral("GetChildren"));
+    const QDBusReply<QList<ObjectRef>> reply = bus.call(call, QDBus::Block, 3000);
+    return reply.isValid() ? reply.value() : QList<ObjectRef>{};
+}
+
+QString OneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' ')); }
+
+void Walk(QDBusConnection& bus, const ObjectRef& ref, int depth, int& left) {
+    if (depth > 40 || left-- <= 0) return;
+    const QString name = Property(bus, ref, QStringLiteral("Name"));
+    const QString description = Property(bus, ref, QStringLiteral("Description"));
+    if (!name.isEmpty() || !description.isEmpty()) {
+        std::printf("%s\t%s\n", OneLine(name).toUtf8().constData(), OneLine(description).toUtf8().constData());
+    }
+    for (const ObjectRef& child : Children(bus, ref)) Walk(bus, child, depth + 1, left);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qDBusRegisterMetaType<ObjectRef>();
+    qDBusRegisterMetaType<QList<ObjectRef>>();
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    QDBusConnection session = QDBusConnection::sessionBus();
+    const QDBusReply<QString> address = session.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+        QStringLiteral("GetAddress")));
+    if (!address.isValid()) {
+        std::fprintf(stderr, "accessible_probe: no accessibility bus: %s\n", address.error().message().toUtf8().constData());
+        return 2;
+    }
+    QDBusConnection bus = QDBusConnection::connectToBus(address.value(), QStringLiteral("a11y"));
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "accessible_probe: cannot reach the accessibility bus\n");
+        return 2;
+    }
+    const ObjectRef root{QStringLiteral("org.a11y.atspi.Registry"), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    int left = 20000;
+    for (const ObjectRef& application : Children(bus, root)) {
+        if (!only.isEmpty() && Property(bus, application, QStringLiteral("Name")) != only) continue;
+        Walk(bus, application, 0, left);
+    }
+    return 0;
+}
