@@ -176,6 +176,7 @@ void CameraControlsPanel::AddRow(const CameraControl& control) {
             row.check = new QCheckBox(content_);
             row.check->setObjectName(name);
             row.check->setAccessibleName(Q(control.name));
+            row.check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             field = row.check;
             QObject::connect(row.check, &QCheckBox::toggled, this,
                              [this, id](bool on) { hub_.Set(location_, id, on ? 1 : 0); });

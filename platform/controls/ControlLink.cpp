@@ -90,8 +90,10 @@ void ControlLink::Hold() {
 void ControlLink::State::Run() {
     for (;;) {
         {
+            // Told to finish, it still makes the writes it was given (a dialog's Cancel goes
+            // with the dialog's last use of the camera).
             const std::lock_guard lock(m);
-            if (stop) break;
+            if (stop && (jobs.empty() || !controls)) break;
         }
         if (!controls) {
             if (!Open()) {

@@ -53,7 +53,8 @@ public:
     ControlLink(std::string location, ControlsOpener opener, std::function<void(ControlReport)> report,
                 std::map<std::uint32_t, std::int32_t> kept, ThreadReaper& reaper,
                 std::chrono::milliseconds retry = kControlsRetry);
-    // Tells the thread to finish and hands it to the reaper; never waits.
+    // Tells the thread to finish once it has made the writes given so far, and hands it to the
+    // reaper; never waits.
     ~ControlLink();
     ControlLink(const ControlLink&) = delete;
     ControlLink& operator=(const ControlLink&) = delete;

@@ -29,7 +29,7 @@ CameraControl Make(std::uint32_t id, const char* name, ControlKind kind, std::in
     return control;
 }
 
-// Each automatic switch with the control it sets while on, and its manual value.
+// Each automatic switch with its manual value and the control it sets while on.
 struct Cluster {
     std::uint32_t automatic;
     std::int32_t manual;
@@ -49,6 +49,9 @@ struct FakeCamera::Shared {
     std::condition_variable changed;
     std::vector<CameraControl> controls;
     std::map<std::uint32_t, std::int32_t> values;
+    // The value each automatic control's partner was last set to by hand: a camera goes back
+    // to it when its automatic control is switched off, whatever the automatic one had reached.
+    std::map<std::uint32_t, std::int32_t> manual;
     bool present = true;
     bool stalled = false;
     bool stuck = false;
@@ -58,6 +61,7 @@ struct FakeCamera::Shared {
     void Defaults() {
         values.clear();
         for (const CameraControl& control : controls) values[control.id] = control.default_value;
+        manual = values;
     }
     bool Inactive(std::uint32_t id) const {
         for (const Cluster& cluster : kClusters) {
@@ -99,8 +103,15 @@ public:
         const auto control = std::find_if(shared_->controls.begin(), shared_->controls.end(),
                                           [id](const CameraControl& c) { return c.id == id; });
         if (control == shared_->controls.end()) throw ControlError("/dev/fake: Invalid argument", false);
-        if (control->kind != ControlKind::Button) {
-            shared_->values[id] = std::clamp(value, control->minimum, control->maximum);
+        if (control->kind == ControlKind::Button) return;
+        const std::int32_t was = shared_->values[id];
+        const std::int32_t now = std::clamp(value, control->minimum, control->maximum);
+        shared_->values[id] = now;
+        shared_->manual[id] = now;
+        for (const Cluster& cluster : kClusters) {
+            if (cluster.automatic == id && now == cluster.manual && was != cluster.manual) {
+                shared_->values[cluster.partner] = shared_->manual[cluster.partner];
+            }
         }
     }
     std::vector<ControlState> Wait(std::chrono::milliseconds timeout) override {

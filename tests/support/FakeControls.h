@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory camera with a webcam's controls, behind the same interface as a Video4Linux2
-// node: an automatic gain that greys its gain and moves it, automatic exposure, white balance
+// node: an automatic gain that greys its gain and moves it (switched off, the gain goes back to
+// its last value set by hand, as on many webcams), automatic exposure, white balance
 // and focus with their manual partners, menus, an integer menu and a button. It can be
 // unplugged (values back to their defaults when it returns, as a replugged camera's are) and
 // can stall, so that a write to it never returns until the test lets it.
