@@ -10,6 +10,7 @@
 
 #include "platform/controls/CameraControlsHub.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeControls.h"
 
 namespace {
@@ -18,15 +19,7 @@ using namespace platform;
 
 const SourceChoice kUsbCamera{SourceChoice::Kind::Camera, "/dev/v4l/by-id/usb-Cam-video-index0", "USB camera", 320, 240};
 
-bool Eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using testing_support::Eventually;
 
 class CameraControlsThroughTheWindow : public AppFixture {
 protected:

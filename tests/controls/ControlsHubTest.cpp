@@ -11,6 +11,7 @@
 #include <linux/v4l2-controls.h>
 
 #include "platform/controls/CameraControlsHub.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeControls.h"
 
 namespace platform {
@@ -18,16 +19,7 @@ namespace {
 
 constexpr const char* kCamera = "/dev/v4l/by-id/usb-fake-video-index0";
 
-// Runs the event loop until `done`, for five seconds at most.
-bool Eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using testing_support::Eventually;
 
 class ControlsHub : public ::testing::Test {
 protected:

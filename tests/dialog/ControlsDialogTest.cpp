@@ -25,6 +25,7 @@
 
 #include "platform/capture/QtVideoSourceDialog.h"
 #include "platform/controls/CameraControlsHub.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeControls.h"
 
 namespace platform {
@@ -32,15 +33,7 @@ namespace {
 
 constexpr const char* kCamera = "/dev/v4l/by-id/usb-fake-video-index0";
 
-bool Eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using testing_support::Eventually;
 
 QDialog* OpenDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
