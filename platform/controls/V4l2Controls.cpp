@@ -87,8 +87,9 @@ std::vector<CameraControl> V4l2Controls::List() {
                 shown = false;
                 break;
         }
-        // Integer controls wider than 32 bits do not fit a slider.
-        if (shown && (query.minimum < INT32_MIN || query.maximum > INT32_MAX)) shown = false;
+        // Arrays are not one value; integers wider than 32 bits do not fit a slider.
+        if (query.nr_of_dims > 0 || query.elems != 1) shown = false;
+        if (query.minimum < INT32_MIN || query.maximum > INT32_MAX) shown = false;
         if (shown) {
             control.id = id;
             control.name = name;
