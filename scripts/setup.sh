@@ -17,6 +17,8 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   # the preview benchmark's quick look at the screen (bench/preview)
   libx11-dev
+  # the webcam bench: the kernel's virtual webcams (vivid) in a small virtual machine
+  qemu-system-x86 linux-image-amd64 busybox-static kmod v4l-utils udev
 )
 
 missing=()

@@ -30,7 +30,7 @@ using namespace platform;
 // Answers the source dialog at once with whatever the run wants next; nothing means Cancel.
 class AnsweringDialog final : public VideoSourceDialog {
 public:
-    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const std::vector<SourceChoice>&,
+    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const CameraOffer&,
                                     QWidget*) override {
         return answer;
     }

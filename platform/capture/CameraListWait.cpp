@@ -1,7 +1,6 @@
 #include "platform/capture/CameraListWait.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -48,16 +47,15 @@ protected:
 
 }  // namespace
 
-void WaitForCameraList(const std::function<bool()>& listed) {
+void WaitForCameraList(const std::function<bool()>& listed, const std::function<std::int64_t()>& now_ms) {
     if (listed()) return;
     const InputHold hold;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
-    QElapsedTimer waited;
-    waited.start();
+    const std::int64_t until = now_ms() + kCameraListWaitMs;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (listed() || waited.elapsed() >= kCameraListWaitMs) loop.quit();
+        if (listed() || now_ms() >= until) loop.quit();
     });
     poll.start(20);
     loop.exec();

@@ -132,17 +132,24 @@ bool CaptureWindow::ShowSourceDialog() {
     if (!Connected()) return false;
     if (awaiting_default_) {
         // The list this window connected without is being made: wait for it, fresh as it is.
-        WaitForCameraList([this] { return service_.Sources().CamerasListed(); });
+        // A listing that takes longer (a device slow to answer) is waited for still, with the
+        // dialog open: the window takes its camera when the list comes, as it would have
+        // without the dialog. The test scene instead would stand in for a camera that is there.
+        TimerHost& clock = service_.Timers();
+        WaitForCameraList([this] { return service_.Sources().CamerasListed(); }, [&clock] { return clock.NowMs(); });
         // The window may have been disconnected meanwhile.
         if (!Connected()) return false;
-        if (awaiting_default_) UseDefaultSource();
+        if (awaiting_default_ && service_.Sources().CamerasListed()) UseDefaultSource();
     } else {
         // Offered as last listed; cameras plugged in since then are offered next time.
         service_.ListCameras();
     }
-    const auto chosen = service_.Dialog().Ask(window_name_, choice_, service_.Sources().Cameras(), this);
+    const CameraOffer offer{service_.Sources().Cameras(), awaiting_default_};
+    const auto chosen = service_.Dialog().Ask(window_name_, choice_, offer, this);
     // The window may have been disconnected while the dialog was open.
     if (chosen && Connected()) {
+        // The user's choice, not the first camera of a list still to come.
+        awaiting_default_ = false;
         service_.Remember(window_id_, *chosen);
         UseSource(*chosen);
     }

@@ -7,7 +7,7 @@ namespace platform {
 // nobody at the screen (benchmarks, soak runs).
 class KeepSourceDialog final : public VideoSourceDialog {
 public:
-    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const std::vector<SourceChoice>&,
+    std::optional<SourceChoice> Ask(const std::string&, const SourceChoice&, const CameraOffer&,
                                     QWidget*) override {
         return std::nullopt;
     }

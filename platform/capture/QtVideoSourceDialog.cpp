@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "platform/capture/CameraControlsPanel.h"
 #include "platform/capture/UrlCredentialFields.h"
@@ -21,26 +22,74 @@ namespace platform {
 
 namespace {
 
-enum Entry { kCamera, kUrl, kFile, kTestScene };
+// kCamera entries carry the camera's place in the offer, or kNotConnected for the current
+// camera when the list does not hold it.
+enum Entry { kCamera, kUrl, kFile, kTestScene, kFirstFound };
+constexpr int kNotConnected = -1;
 
 constexpr const char* kEnterUrl = "Enter the network camera's URL, or choose another source";
 constexpr const char* kEnterFile = "Enter the video file's path, or choose another source";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+bool IsCameraShownAsCurrent(const SourceChoice& current, const CameraOffer& offer) {
+    return current.kind == SourceChoice::Kind::Camera && !offer.awaiting_list;
+}
+
+// The cameras offered, each entry carrying its place in the offer.
+void AddCameraEntries(QComboBox& source, const SourceChoice& current, const CameraOffer& offer) {
+    const std::vector<SourceChoice>& cameras = offer.cameras;
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        source.addItem(QStringLiteral("Camera: %1").arg(Q(cameras[i].label)), QVariantList{kCamera, int(i)});
+    }
+    const bool current_listed = std::any_of(cameras.begin(), cameras.end(),
+                                            [&](const SourceChoice& camera) { return camera.location == current.location; });
+    // A camera unplugged since it was chosen stays the window's source, and comes back by itself
+    // once it is plugged in again: offered under the name it had, so that OK keeps it.
+    if (IsCameraShownAsCurrent(current, offer) && !current_listed) {
+        source.addItem(QStringLiteral("Camera: (not connected) %1").arg(Q(current.label)),
+                       QVariantList{kCamera, kNotConnected});
+    }
+    if (offer.awaiting_list) {
+        source.addItem(QStringLiteral("Camera: the first one found (still looking for cameras)"),
+                       QVariantList{kFirstFound, 0});
+    }
+}
+
+// Whether the entry stands for the window's current source.
+bool IsCurrent(const QVariantList& entry, const SourceChoice& current, const CameraOffer& offer) {
+    const int kind = entry[0].toInt();
+    if (offer.awaiting_list) return kind == kFirstFound;
+    switch (kind) {
+        case kCamera: {
+            const int camera = entry[1].toInt();
+            return IsCameraShownAsCurrent(current, offer) &&
+                   (camera == kNotConnected ||
+                    offer.cameras[static_cast<std::size_t>(camera)].location == current.location);
+        }
+        case kUrl:
+            return current.kind == SourceChoice::Kind::Url;
+        case kFile:
+            return current.kind == SourceChoice::Kind::File;
+        case kTestScene:
+            return current.kind == SourceChoice::Kind::TestScene;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_name, const SourceChoice& current,
-                                                    const std::vector<SourceChoice>& cameras, QWidget* parent) {
+                                                    const CameraOffer& offer, QWidget* parent) {
+    const std::vector<SourceChoice>& cameras = offer.cameras;
     QDialog dialog(parent ? parent->window() : nullptr);
     dialog.setObjectName(QStringLiteral("VideoSourceDialog"));
     dialog.setWindowTitle(QStringLiteral("Video source - %1").arg(Q(window_name)));
 
     auto* source = new QComboBox(&dialog);
     source->setObjectName(QStringLiteral("Source"));
-    for (std::size_t i = 0; i < cameras.size(); ++i) {
-        source->addItem(QStringLiteral("Camera: %1").arg(Q(cameras[i].label)), QVariantList{kCamera, int(i)});
-    }
+    AddCameraEntries(*source, current, offer);
     source->addItem(QStringLiteral("Network camera (rtsp:// or http:// URL)"), QVariantList{kUrl, 0});
     source->addItem(QStringLiteral("Video file (played in a loop)"), QVariantList{kFile, 0});
     source->addItem(QStringLiteral("Built-in test scene"), QVariantList{kTestScene, 0});
@@ -94,14 +143,7 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
 
     // Start on the entry that matches the current source.
     for (int i = 0; i < source->count(); ++i) {
-        const auto entry = source->itemData(i).toList();
-        const int kind = entry[0].toInt();
-        const bool match =
-            (kind == kCamera && current.kind == SourceChoice::Kind::Camera &&
-             cameras[static_cast<std::size_t>(entry[1].toInt())].location == current.location) ||
-            (kind == kUrl && current_is_url) || (kind == kFile && current.kind == SourceChoice::Kind::File) ||
-            (kind == kTestScene && current.kind == SourceChoice::Kind::TestScene);
-        if (match) source->setCurrentIndex(i);
+        if (IsCurrent(source->itemData(i).toList(), current, offer)) source->setCurrentIndex(i);
     }
 
     // What is missing for OK to choose something: a network camera needs its URL, a video file
@@ -113,14 +155,17 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
         return {};
     };
 
-    // What the fields say; nothing while one of them is missing.
+    // What the fields say; nothing while one of them is missing, or for the first camera found,
+    // which the window takes by itself.
     const auto chosen_now = [&]() -> std::optional<SourceChoice> {
         const auto entry = source->currentData().toList();
         SourceChoice chosen;
         switch (entry[0].toInt()) {
             case kCamera:
-                chosen = cameras[static_cast<std::size_t>(entry[1].toInt())];
+                chosen = entry[1].toInt() == kNotConnected ? current : cameras[static_cast<std::size_t>(entry[1].toInt())];
                 break;
+            case kFirstFound:
+                return std::nullopt;
             case kUrl:
                 chosen.location = network->Location();
                 if (network->Url()->text().trimmed().isEmpty()) return std::nullopt;
@@ -162,9 +207,13 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     if (controls) {
         const auto show_controls = [&] {
             const auto entry = source->currentData().toList();
-            controls->ShowCamera(entry[0].toInt() == kCamera
-                                     ? cameras[static_cast<std::size_t>(entry[1].toInt())].location
-                                     : std::string());
+            if (entry[0].toInt() != kCamera) {
+                controls->ShowCamera({});
+            } else if (entry[1].toInt() == kNotConnected) {
+                controls->ShowCamera(current.location);
+            } else {
+                controls->ShowCamera(cameras[static_cast<std::size_t>(entry[1].toInt())].location);
+            }
         };
         show_controls();
         QObject::connect(source, &QComboBox::currentIndexChanged, controls, show_controls);

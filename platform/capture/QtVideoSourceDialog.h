@@ -12,7 +12,7 @@ class QtVideoSourceDialog final : public VideoSourceDialog {
 public:
     explicit QtVideoSourceDialog(CameraControlsHub* controls = nullptr) : controls_(controls) {}
     std::optional<SourceChoice> Ask(const std::string& window_name, const SourceChoice& current,
-                                    const std::vector<SourceChoice>& cameras, QWidget* parent) override;
+                                    const CameraOffer& offer, QWidget* parent) override;
 
 private:
     CameraControlsHub* controls_;

@@ -2,57 +2,45 @@
 
 #include <gst/gst.h>
 
-#include <algorithm>
 #include <string>
 
+#include "platform/video/CameraNames.h"
 #include "platform/video/CameraPath.h"
+#include "platform/video/DeviceProperties.h"
 #include "platform/video/GstInit.h"
-#include "platform/video/RedactUrl.h"
 
 namespace platform {
 namespace {
 
-std::string DevicePath(GstDevice* device) {
+CameraDevice Describe(GstDevice* device) {
     GstStructure* properties = gst_device_get_properties(device);
     if (properties == nullptr) return {};
-    std::string path;
-    const gchar* api = gst_structure_get_string(properties, "device.api");
-    const gchar* node = gst_structure_get_string(properties, "device.path");
-    if (node == nullptr) node = gst_structure_get_string(properties, "api.v4l2.path");
-    if (node != nullptr && (api == nullptr || g_strcmp0(api, "v4l2") == 0)) path = node;
+    gchar* name = gst_device_get_display_name(device);
+    CameraDevice camera = DescribeCamera(*properties, name != nullptr ? name : "");
+    g_free(name);
     gst_structure_free(properties);
-    return path;
+    if (!camera.node.empty()) camera.location = StableCameraPath(camera.node);
+    return camera;
 }
 
 }  // namespace
 
 std::vector<SourceChoice> ListCameras() {
     EnsureGstInitialized();
-    std::vector<SourceChoice> cameras;
+    std::vector<CameraDevice> cameras;
     GstDeviceMonitor* monitor = gst_device_monitor_new();
     gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
     if (gst_device_monitor_start(monitor)) {
         GList* devices = gst_device_monitor_get_devices(monitor);
         for (GList* item = devices; item != nullptr; item = item->next) {
-            auto* device = static_cast<GstDevice*>(item->data);
-            const std::string path = DevicePath(device);
-            if (path.empty()) continue;
-            SourceChoice choice;
-            choice.kind = SourceChoice::Kind::Camera;
-            choice.location = StableCameraPath(path);
-            gchar* name = gst_device_get_display_name(device);
-            choice.label = RedactUrl(name != nullptr ? name : path);
-            g_free(name);
-            const bool seen = std::any_of(cameras.begin(), cameras.end(), [&](const auto& c) {
-                return c.location == choice.location;
-            });
-            if (!seen) cameras.push_back(std::move(choice));
+            CameraDevice camera = Describe(static_cast<GstDevice*>(item->data));
+            if (!camera.node.empty()) cameras.push_back(std::move(camera));
         }
         g_list_free_full(devices, gst_object_unref);
         gst_device_monitor_stop(monitor);
     }
     gst_object_unref(monitor);
-    return cameras;
+    return NameCameras(std::move(cameras));
 }
 
 }  // namespace platform

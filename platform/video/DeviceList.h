@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// Video4Linux2 cameras found by GStreamer's device monitor, each located by its stable
-// /dev/v4l/by-id link where it has one. Empty on a machine without cameras.
+// Video4Linux2 cameras found by GStreamer's device monitor, named as NameCameras does and each
+// located by its most lasting path (StableCameraPath). Empty on a machine without cameras.
 std::vector<SourceChoice> ListCameras();
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <utility>
 
+#include "platform/video/CameraNode.h"
 #include "platform/video/GstInit.h"
 #include "platform/video/GstPipelines.h"
 #include "platform/video/MappableFramePool.h"
@@ -248,8 +250,15 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 
 PipelinePtr StartPipeline(const PipelineSpec& order,
                           const std::shared_ptr<GstSource::Shared>& shared,
-                          std::uint64_t generation) {
+                          std::uint64_t generation, CameraLocator* camera) {
     PipelineSpec attempt = order;
+    if (camera != nullptr) {
+        attempt.location = camera->Node();
+        if (attempt.location.empty()) {
+            shared->Fail(generation, kCameraUnplugged);
+            return nullptr;
+        }
+    }
     attempt.rtsp_over_udp = shared->RtspOverUdp();
     BuiltPipeline built = BuildPipeline(attempt);
     if (!built.pipeline) {
@@ -287,6 +296,8 @@ void RunWorker(PipelineSpec order, std::shared_ptr<GstSource::Shared> shared) {
     EnsureGstInitialized();
     PipelinePtr pipeline;
     std::uint64_t built_generation = 0;
+    std::optional<CameraLocator> camera;
+    if (order.input == PipelineSpec::Input::Camera) camera.emplace(order.location);
     std::unique_lock lock(shared->m);
     while (true) {
         shared->wake.wait(lock, [&] {
@@ -307,7 +318,7 @@ void RunWorker(PipelineSpec order, std::shared_ptr<GstSource::Shared> shared) {
         const bool want = shared->want_running;
         lock.unlock();
         pipeline.reset();
-        if (want) pipeline = StartPipeline(order, shared, generation);
+        if (want) pipeline = StartPipeline(order, shared, generation, camera ? &*camera : nullptr);
         lock.lock();
         built_generation = generation;
     }

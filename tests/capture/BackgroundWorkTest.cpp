@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/capture/CameraCatalog.h"
+#include "platform/capture/CameraListWait.h"
 #include "platform/capture/CaptureService.h"
 #include "platform/capture/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
@@ -225,6 +226,55 @@ TEST(CaptureWindowSource, TheFirstDialogWaitsForTheListBeingMadeAndListsNoMore) 
     // A later opening offers the list as it stands and has it made anew for the next one.
     ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DLG_VIDEOSOURCE, 0, 0), 1);
     EXPECT_EQ(sources.listings, 2);
+}
+
+// A window connected while the list is being made, whose first dialog opens once the wait for
+// the list has run out on the program's clock (a device that takes long to answer).
+class ListSlowerThanTheWait : public ::testing::Test {
+protected:
+    void OpenFirstDialog() {
+        ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_CONNECT, 0, 0), 1);
+        QTimer::singleShot(0, [this] { timers.Advance(kCameraListWaitMs); });
+        ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DLG_VIDEOSOURCE, 0, 0), 1);
+        ASSERT_EQ(dialog.offered.size(), 1u);
+    }
+
+    const std::string camera = "/dev/v4l/by-id/usb-Cam-video-index0";
+    VirtualTimerHost timers;
+    WindowRegistry windows;
+    SlowList sources{timers};
+    testing_support::ScriptedSourceDialog dialog;  // OK on the entry it opened on, unless answered
+    CaptureService capture{timers, windows, sources, dialog};
+    QWidget panel;
+    CaptureWindow window{capture, "My Capture Window", 0, &panel};
+};
+
+// The list is waited for still: the dialog opens on the camera still to be found, and the window
+// takes that camera when the list comes, instead of a test scene that would stand in for a
+// camera that is there.
+TEST_F(ListSlowerThanTheWait, IsWaitedForStillAndTheWindowTakesItsCameraWhenItComes) {
+    sources.Memory().cameras = {SourceChoice{SourceChoice::Kind::Camera, camera, "Cam", 320, 240}};
+    OpenFirstDialog();
+    EXPECT_TRUE(dialog.offered[0].awaiting_list);
+    EXPECT_TRUE(sources.Memory().made.empty()) << "a source was opened before the list came";
+
+    sources.Finish();
+    ASSERT_EQ(sources.Memory().made.size(), 1u);
+    EXPECT_EQ(sources.Memory().made[0].location, camera);
+    EXPECT_EQ(window.Choice().location, camera);
+    EXPECT_EQ(sources.listings, 1);
+}
+
+// What the user chooses while the list is still to come is the window's source: the list
+// arriving later does not put the first camera in its place.
+TEST_F(ListSlowerThanTheWait, AChoiceMadeMeanwhileStaysWhenItComes) {
+    sources.Memory().cameras = {SourceChoice{SourceChoice::Kind::Camera, camera, "Cam", 320, 240}};
+    dialog.answer = SourceChoice{SourceChoice::Kind::Url, "rtsp://127.0.0.1:8554/live", "rtsp://127.0.0.1:8554/live", 320, 240};
+    OpenFirstDialog();
+    sources.Finish();
+    ASSERT_EQ(sources.Memory().made.size(), 1u);
+    EXPECT_EQ(sources.Memory().made[0].kind, SourceChoice::Kind::Url);
+    EXPECT_EQ(window.Choice().kind, SourceChoice::Kind::Url);
 }
 
 }  // namespace

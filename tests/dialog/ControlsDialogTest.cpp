@@ -86,7 +86,7 @@ protected:
         });
         poll.start();
         QtVideoSourceDialog dialog(&hub);
-        std::optional<SourceChoice> chosen = dialog.Ask("Camera 1", current, {FakeCameraChoice()}, nullptr);
+        std::optional<SourceChoice> chosen = dialog.Ask("Camera 1", current, CameraOffer{{FakeCameraChoice()}, false}, nullptr);
         EXPECT_TRUE(acted) << "the dialog never showed";
         return chosen;
     }

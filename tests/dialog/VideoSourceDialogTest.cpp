@@ -44,7 +44,8 @@ QDialog* OpenDialog() {
 // Opens the real dialog on `current`, runs `act` on it once it shows and returns what the
 // dialog gave back. A dialog that act leaves open is cancelled; one that never shows is closed
 // after about five seconds.
-std::optional<SourceChoice> Drive(const SourceChoice& current, const std::function<void(QDialog&)>& act) {
+std::optional<SourceChoice> Drive(const SourceChoice& current, const std::function<void(QDialog&)>& act,
+                                  const CameraOffer& offer = {}) {
     bool acted = false;
     int polls = 0;
     QTimer poll;
@@ -62,7 +63,7 @@ std::optional<SourceChoice> Drive(const SourceChoice& current, const std::functi
     });
     poll.start();
     QtVideoSourceDialog dialog;
-    std::optional<SourceChoice> chosen = dialog.Ask("Camera 1", current, {}, nullptr);
+    std::optional<SourceChoice> chosen = dialog.Ask("Camera 1", current, offer, nullptr);
     EXPECT_TRUE(acted) << "the dialog never showed";
     return chosen;
 }
@@ -421,6 +422,86 @@ TEST(VideoSourceDialog, WhatIsNoCameraIsRefusedInWordsAndTheDialogStaysOpen) {
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->location, row.fixed);
         EXPECT_EQ(chosen->kind, row.url ? SourceChoice::Kind::Url : SourceChoice::Kind::File);
+    }
+}
+
+SourceChoice CameraAt(const std::string& location, const std::string& label) {
+    SourceChoice camera;
+    camera.kind = SourceChoice::Kind::Camera;
+    camera.location = location;
+    camera.label = label;
+    return camera;
+}
+
+struct CameraRow {
+    int line;
+    SourceChoice current;
+    CameraOffer offer;
+    QString starts_on;                  // the entry the dialog opens on
+    std::optional<std::string> chosen;  // the location OK gives back on that entry
+    std::string label;                  // and the name it goes by
+};
+
+// The dialog opens on the window's own source even where the list cannot show it as it did:
+// a remembered camera that is unplugged now keeps its name and stays chosen, and while the
+// list is still being made the window's camera is the first that will be found.
+TEST(VideoSourceDialog, OpensOnTheWindowsCameraWhetherUnpluggedOrStillToBeFound) {
+    const std::string a = "/dev/v4l/by-id/usb-Maker_Cam-video-index0";
+    const std::string b = "/dev/v4l/by-path/pci-0000:00:14.0-usb-0:2:1.0-video-index0";
+    SourceChoice remembered = CameraAt(b, "Cam (2)");
+    remembered.width = 640;
+    remembered.height = 480;
+    const CameraRow rows[] = {
+        {__LINE__, remembered, {{CameraAt(a, "Cam")}, false}, QStringLiteral("Camera: (not connected) Cam (2)"), b,
+         "Cam (2)"},
+        {__LINE__, remembered, {{}, false}, QStringLiteral("Camera: (not connected) Cam (2)"), b, "Cam (2)"},
+        // Plugged in, it is listed as it is named now, and only once.
+        {__LINE__, remembered, {{CameraAt(a, "Cam (USB port 1)"), CameraAt(b, "Cam (USB port 2)")}, false},
+         QStringLiteral("Camera: Cam (USB port 2)"), b, "Cam (USB port 2)"},
+        // OK on the camera still to be found keeps the window waiting for it.
+        {__LINE__, SourceChoice{}, {{}, true}, QStringLiteral("Camera: the first one found (still looking for cameras)"),
+         std::nullopt, ""},
+    };
+    for (const CameraRow& row : rows) {
+        SCOPED_TRACE("row at line " + std::to_string(row.line));
+        QStringList entries;
+        const auto chosen = Drive(
+            row.current,
+            [&](QDialog& dialog) {
+                auto* source = dialog.findChild<QComboBox*>(QStringLiteral("Source"));
+                ASSERT_NE(source, nullptr);
+                for (int i = 0; i < source->count(); ++i) entries << source->itemText(i);
+                EXPECT_EQ(source->currentText().toStdString(), row.starts_on.toStdString());
+                ClickOk(dialog);
+                EXPECT_FALSE(dialog.isVisible());
+            },
+            row.offer);
+        EXPECT_EQ(entries.filter(QStringLiteral("(not connected)")).size(), row.starts_on.contains("(not connected)") ? 1 : 0);
+        EXPECT_EQ(entries.filter(QStringLiteral("still looking")).size(), row.offer.awaiting_list ? 1 : 0);
+        ASSERT_EQ(chosen.has_value(), row.chosen.has_value());
+        if (!chosen) continue;
+        EXPECT_EQ(chosen->kind, SourceChoice::Kind::Camera);
+        EXPECT_EQ(chosen->location, *row.chosen);
+        EXPECT_EQ(chosen->label, row.label);
+        EXPECT_EQ(chosen->width, 640);
+        EXPECT_EQ(chosen->height, 480);
+    }
+}
+
+// An unplugged camera does not keep the user from choosing another one, nor the test scene.
+TEST(VideoSourceDialog, AnotherSourceCanBeChosenBesideAnUnpluggedCamera) {
+    const SourceChoice plugged = CameraAt("/dev/v4l/by-id/usb-Maker_Cam-video-index0", "Cam");
+    const SourceChoice gone = CameraAt("/dev/v4l/by-id/usb-Other_Cam-video-index0", "Other");
+    for (const QString& entry : {QStringLiteral("Camera: Cam"), QStringLiteral("Built-in test scene")}) {
+        const auto chosen = Drive(
+            gone,
+            [&](QDialog& dialog) {
+                ChooseEntry(dialog, entry);
+                ClickOk(dialog);
+            },
+            {{plugged}, false});
+        ASSERT_TRUE(chosen.has_value()) << entry.toStdString();
+        EXPECT_EQ(chosen->location, entry.startsWith("Camera") ? plugged.location : std::string());
     }
 }
 

@@ -91,9 +91,10 @@ private:
 class ScriptedSourceDialog final : public platform::VideoSourceDialog {
 public:
     std::optional<platform::SourceChoice> Ask(const std::string& window_name, const platform::SourceChoice& current,
-                                              const std::vector<platform::SourceChoice>&, QWidget*) override {
+                                              const platform::CameraOffer& offer, QWidget*) override {
         asked.push_back(window_name);
         shown.push_back(current);
+        offered.push_back(offer);
         if (while_open) {
             auto open = while_open;
             open();
@@ -105,6 +106,7 @@ public:
     std::function<void()> while_open;
     std::vector<std::string> asked;
     std::vector<platform::SourceChoice> shown;  // the source each opening started from
+    std::vector<platform::CameraOffer> offered;  // the cameras each opening offered
 };
 
 }  // namespace testing_support
