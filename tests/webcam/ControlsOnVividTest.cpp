@@ -24,6 +24,7 @@
 #include <thread>
 
 #include <linux/v4l2-controls.h>
+#include <unistd.h>
 
 #include "platform/capture/CaptureService.h"
 #include "platform/capture/QtVideoSourceDialog.h"
@@ -31,6 +32,7 @@
 #include "platform/controls/V4l2Controls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/widgets/QtTimerHost.h"
+#include "tests/webcam/Vivid.h"
 
 namespace platform {
 namespace {
@@ -319,10 +321,12 @@ TEST_F(ControlsOnVivid, ChosenValuesComeBackWithTheCameraAfterAnUnplug) {
 
     // Unplugged from its bus and plugged back, it comes with its defaults; the chosen values
     // are set again.
-    for (const char* step : {"unbind", "bind"}) {
-        std::ofstream(std::string("/sys/bus/platform/drivers/vivid/") + step) << "vivid.0" << std::flush;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
+    // Its node numbers come back only once nothing holds the old ones: the program lets go of
+    // a camera that has gone.
+    std::ofstream("/sys/bus/platform/drivers/vivid/unbind") << "vivid.0" << std::flush;
+    EXPECT_TRUE(Eventually([] { return webcam::OpenVideoNodes(getpid()).empty(); }, 30))
+        << "still open: " << webcam::OpenVideoNodes(getpid()).size() << " nodes";
+    std::ofstream("/sys/bus/platform/drivers/vivid/bind") << "vivid.0" << std::flush;
     EXPECT_TRUE(Eventually([] {
         try {
             return OnDevice(V4L2_CID_BRIGHTNESS) == 255 && OnDevice(V4L2_CID_AUTOGAIN) == 0;
