@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -26,12 +27,13 @@ CameraControlsPanel::CameraControlsPanel(CameraControlsHub& hub, QWidget* parent
     status_->setObjectName(QStringLiteral("ControlsStatus"));
     status_->setWordWrap(true);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumHeight(260);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setMinimumHeight(260);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
     form_ = new QFormLayout(content_);
-    scroll->setWidget(content_);
+    scroll_->setWidget(content_);
 
     defaults_ = new QPushButton(QStringLiteral("Defaults"), this);
     defaults_->setObjectName(QStringLiteral("Defaults"));
@@ -50,7 +52,7 @@ CameraControlsPanel::CameraControlsPanel(CameraControlsHub& hub, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
-    layout->addWidget(scroll);
+    layout->addWidget(scroll_);
     layout->addLayout(buttons);
 
     watch_ = hub_.Watch([this](const std::string& location) { Changed(location); });
@@ -130,6 +132,15 @@ void CameraControlsPanel::Rebuild(const CameraControlsHub::View& view) {
         AddRow(control);
         built_.push_back(control.id);
     }
+    // Wide enough for every row, so that only the height scrolls; the dialog grows to match.
+    // New rows count once they show, which the layout has them do from the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scroll_->setMinimumWidth(form_->sizeHint().width() + scroll_->verticalScrollBar()->sizeHint().width() +
+                                     2 * scroll_->frameWidth());
+        },
+        Qt::QueuedConnection);
 }
 
 void CameraControlsPanel::AddRow(const CameraControl& control) {
@@ -146,6 +157,7 @@ void CameraControlsPanel::AddRow(const CameraControl& control) {
             row.slider = new QSlider(Qt::Horizontal, field);
             row.slider->setObjectName(name);
             row.slider->setAccessibleName(Q(control.name));
+            row.slider->setMinimumWidth(160);
             row.slider->setRange(control.minimum, control.maximum);
             row.slider->setSingleStep(control.step);
             row.slider->setPageStep(std::max(control.step, (control.maximum - control.minimum) / 10));

@@ -17,6 +17,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 
@@ -60,6 +61,7 @@ private:
     std::map<std::uint32_t, Row> rows_;
     std::vector<std::uint32_t> built_;  // the controls the rows were made for
     QLabel* status_;
+    QScrollArea* scroll_;
     QWidget* content_;
     QFormLayout* form_;
     QPushButton* defaults_;

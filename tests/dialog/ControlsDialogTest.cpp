@@ -126,6 +126,10 @@ TEST_F(ControlsDialog, ShowsEachControlAsTheDeviceDescribesItAndGreysWhatTheDriv
         ASSERT_NE(exposure, nullptr);
         EXPECT_EQ(exposure->currentText(), QStringLiteral("Aperture Priority Mode"));
         EXPECT_NE(Control<QPushButton>(dialog, V4L2_CID_PAN_RESET), nullptr);
+        // Every row fits across: only the height scrolls.
+        auto* scroll = dialog.findChild<QScrollArea*>();
+        EXPECT_TRUE(Eventually(
+            [&] { return scroll->widget()->sizeHint().width() > 100 && scroll->widget()->sizeHint().width() <= scroll->viewport()->width(); }));
         // Grouped by the device's classes.
         QStringList headings;
         for (QLabel* label : dialog.findChildren<QLabel*>()) headings << label->text();
