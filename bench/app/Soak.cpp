@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "bench/app/UnattendedProgram.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "tests/support/ProcessCounts.h"
 
 using namespace platform;

@@ -9,7 +9,7 @@
 
 #include "app/Unit1.h"
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/capture/SourceProvider.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/core/ScriptedBoxes.h"

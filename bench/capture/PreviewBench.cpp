@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/video/DefaultChoice.h"
 #include "platform/video/GstSource.h"
 #include "platform/widgets/QtTimerHost.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/video/SourceChoice.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 
 namespace platform {
 

@@ -15,11 +15,11 @@
 
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CaptureWindow.h"
-#include "platform/capture/PreviewClock.h"
+#include "platform/screen/PreviewClock.h"
 #include "platform/capture/SharedSources.h"
 #include "platform/capture/SourceProvider.h"
 #include "platform/capture/VideoSourceDialog.h"
-#include "platform/capture/X11PreviewOutput.h"
+#include "platform/screen/X11PreviewOutput.h"
 #include "platform/core/TimerHost.h"
 #include "platform/core/WindowRegistry.h"
 #include "platform/graphics/AtomicFile.h"

@@ -6,9 +6,9 @@
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CameraListWait.h"
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/StreamedPreview.h"
 #include "platform/controls/CameraControlsHub.h"
-#include "platform/capture/X11PreviewOutput.h"
+#include "platform/screen/StreamedPreview.h"
+#include "platform/screen/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/video/DefaultChoice.h"
 
@@ -100,12 +100,19 @@ void CaptureWindow::UseDefaultSource() {
 
 void CaptureWindow::UseSource(const SourceChoice& choice) {
     choice_ = choice;
-    // Taken before the old one is let go, so that a choice of the same source keeps it running.
-    auto source = service_.Shared().Open(choice, scene_index_);
-    source->Start();
+    // The old handle goes first: a window that keeps its source at another size is then its
+    // only user, and the source restarts at that size in place (see SharedSources). A source
+    // that nobody holds lingers, so a choice of the same source finds it still running.
     StopListening();
-    source_ = std::move(source);
+    source_.reset();
+    source_ = service_.Shared().Open(choice, scene_index_);
+    source_->Start();
     frame_buffer_.reset();
+    // Nothing of the old source stays on show: a source with no frame yet shows none.
+    shown_image_ = QImage();
+    shown_.reset();
+    composed_ = QImage();
+    repaint_due_ = true;
     UseControlsOf(choice.kind == SourceChoice::Kind::Camera ? choice.location : std::string());
 }
 
@@ -233,7 +240,7 @@ QRect CaptureWindow::VisibleArea() const { return visibleRegion().boundingRect()
 
 bool CaptureWindow::StreamingPossible() {
     StreamedPreview* output = Output();
-    if (!output || !source_ || MarkShown() || !shown_save_problem_.empty()) return false;
+    if (!output || !output->Streams() || !source_ || MarkShown() || !shown_save_problem_.empty()) return false;
     // Asked once a source: one that makes frames only when asked answers the same every tick.
     if (listening_ == 0 && !listen_refused_) {
         listening_ = source_->Listen([streamed = output_](const std::shared_ptr<const Frame>& frame) { streamed->Offer(frame); });
@@ -251,7 +258,8 @@ void CaptureWindow::PreviewTick() {
     // While lost the mark's seconds count up; repaint when they change.
     const bool mark_changed = status.live != shown_status_.live || status.problem != shown_status_.problem ||
                               (!status.live && status.ms_since_last_frame / 1000 != shown_status_.ms_since_last_frame / 1000) ||
-                              save_problem_ != shown_save_problem_;
+                              save_problem_ != shown_save_problem_ || repaint_due_;
+    repaint_due_ = false;
     if (new_frame) {
         shown_image_ = QImage();
         shown_ = std::move(frame);
@@ -271,7 +279,9 @@ void CaptureWindow::PreviewTick() {
     }
     if (output_) output_->Disarm();
     TickEvery(preview_rate_ms_);
-    if (!new_frame && !mark_changed) return;
+    // A frame of the source's thread that was on its way as the window took over went over it.
+    const bool overdrawn = output_ && output_->TakeOverdrawn();
+    if (!new_frame && !mark_changed && !overdrawn) return;
     if (StreamedPreview* output = Output()) {
         // Sent after every preview of this tick has queued its own (see CaptureService).
         output->Queue(Picture(), VisibleArea());
@@ -290,9 +300,8 @@ StreamedPreview* CaptureWindow::Output() {
             update();
             return nullptr;
         }
-        TimerHost& clock = service_.Timers();
         output_ = std::make_shared<StreamedPreview>(std::move(output), X11PreviewOutput::OnOwnConnectionFor(*this),
-                                                    [&clock] { return clock.NowMs(); });
+                                                    service_.Timers());
     }
     return output_.get();
 }

@@ -21,7 +21,7 @@ class CaptureService;
 class StreamedPreview;
 
 // How often a window whose frames go onto the screen as they arrive looks at its source: for
-// the "no signal" mark, for a frame passed over in its tick, for where the panel clips it.
+// the "no signal" mark, for a newer frame than the one put, for where the panel clips it.
 inline constexpr std::uint32_t kStreamedWatchMs = 250;
 
 class CaptureWindow final : public QWidget, public Window {
@@ -104,6 +104,7 @@ private:
     // What the preview shows: the newest frame, or the last one frozen under a "no signal" mark.
     std::shared_ptr<const Frame> shown_;
     SourceStatus shown_status_;
+    bool repaint_due_ = false;  // what is shown changed outside a preview tick
     std::string save_problem_;
     std::string shown_save_problem_;  // the status line as last composed
     // The shown frame's pixels as a screen image (no copy; valid while shown_ holds them).

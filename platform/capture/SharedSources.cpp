@@ -19,11 +19,12 @@ std::string KeyOf(const SourceChoice& choice, int scene_index) {
 class SharedSources::Handle final : public FrameSource {
 public:
     Handle(SharedSources& owner, std::string key, SourceChoice choice, int scene_index)
-        : owner_(owner), key_(std::move(key)), choice_(std::move(choice)), scene_index_(scene_index) {}
+        : owner_(owner), key_(std::move(key)), choice_(std::move(choice)), scene_index_(scene_index),
+          sized_(std::make_shared<FramesAtSize>(choice_.width, choice_.height)) {}
     ~Handle() override { Stop(); }
 
     void Start() override {
-        if (!taken_) taken_ = &owner_.Take(key_, choice_, scene_index_);
+        if (!taken_) taken_ = &owner_.Take(key_, choice_, scene_index_, sized_);
     }
     void Stop() override {
         if (!taken_) return;
@@ -31,10 +32,14 @@ public:
         for (const FrameListeners::Id id : listening_) taken_->StopListening(id);
         listening_.clear();
         taken_ = nullptr;
-        owner_.LetGo(key_);
+        owner_.LetGo(key_, sized_);
     }
     FrameListeners::Id Listen(FrameListener listener) override {
-        const FrameListeners::Id id = taken_ ? taken_->Listen(std::move(listener)) : 0;
+        if (!taken_) return 0;
+        const FrameListeners::Id id = taken_->Listen(
+            [sized = sized_, listener = std::move(listener)](const std::shared_ptr<const Frame>& frame) {
+                listener(sized->Of(frame));
+            });
         if (id != 0) listening_.push_back(id);
         return id;
     }
@@ -44,7 +49,7 @@ public:
         listening_.erase(it);
         taken_->StopListening(id);
     }
-    std::shared_ptr<const Frame> Latest() override { return taken_ ? taken_->Latest() : nullptr; }
+    std::shared_ptr<const Frame> Latest() override { return taken_ ? sized_->Of(taken_->Latest()) : nullptr; }
     SourceStatus Status() override {
         if (taken_) return taken_->Status();
         SourceStatus status;
@@ -60,6 +65,8 @@ private:
     int scene_index_;
     FrameSource* taken_ = nullptr;
     std::vector<FrameListeners::Id> listening_;  // of taken_
+    // The source's frames at this user's size; shared with the listeners on the source's thread.
+    std::shared_ptr<FramesAtSize> sized_;
 };
 
 SharedSources::~SharedSources() {
@@ -71,38 +78,71 @@ std::unique_ptr<FrameSource> SharedSources::Open(const SourceChoice& choice, int
     return std::make_unique<Handle>(*this, KeyOf(choice, scene_index), choice, scene_index);
 }
 
-FrameSource& SharedSources::Take(const std::string& key, const SourceChoice& choice, int scene_index) {
+FrameSource& SharedSources::Take(const std::string& key, const SourceChoice& choice, int scene_index,
+                                 std::shared_ptr<FramesAtSize> sized) {
     auto it = entries_.find(key);
-    // Nobody watches a lingering source at another size: start afresh at the size now asked.
-    if (it != entries_.end() && it->second.users == 0 &&
-        (it->second.width != choice.width || it->second.height != choice.height)) {
-        CancelLinger(it->second);
-        entries_.erase(it);
-        it = entries_.end();
-    }
     if (it == entries_.end()) {
         Entry entry;
         entry.source = provider_.Make(choice, scene_index);
-        entry.width = choice.width;
-        entry.height = choice.height;
+        entry.choice = choice;
+        entry.scene_index = scene_index;
+        entry.running = {choice.width, choice.height};
         entry.source->Start();
         it = entries_.emplace(key, std::move(entry)).first;
     }
     Entry& entry = it->second;
     CancelLinger(entry);
-    ++entry.users;
+    entry.users.push_back(std::move(sized));
+    // Only the one taking it now holds no pointer to the source yet: then it may be made anew.
+    const bool alone = entry.users.size() == 1;
+    if (alone) entry.choice = choice;
+    Fit(entry, alone);
     return *entry.source;
 }
 
-void SharedSources::LetGo(const std::string& key) {
+void SharedSources::Fit(Entry& entry, bool may_remake) {
+    if (entry.users.empty()) return;
+    Size wanted;
+    for (const auto& user : entry.users) {
+        wanted.width = std::max(wanted.width, user->width());
+        wanted.height = std::max(wanted.height, user->height());
+    }
+    if (wanted != entry.running) {
+        if (entry.source->Resize(wanted.width, wanted.height)) {
+            entry.running = wanted;
+        } else if (may_remake) {
+            SourceChoice choice = entry.choice;
+            choice.width = wanted.width;
+            choice.height = wanted.height;
+            // Only sources that open nothing (the test scene, a refused choice) cannot resize,
+            // so the new one meets no device still closing.
+            entry.source = provider_.Make(choice, entry.scene_index);
+            entry.source->Start();
+            entry.running = wanted;
+        }
+        // Else users point at this source: it stays at its size, and they get scaled frames.
+    }
+    for (const auto& user : entry.users) {
+        user->Scale(user->width() != entry.running.width || user->height() != entry.running.height);
+    }
+}
+
+void SharedSources::LetGo(const std::string& key, const std::shared_ptr<FramesAtSize>& sized) {
     const auto it = entries_.find(key);
-    if (it == entries_.end() || it->second.users == 0) return;
+    if (it == entries_.end()) return;
     Entry& entry = it->second;
-    if (--entry.users > 0) return;
+    const auto mine = std::find(entry.users.begin(), entry.users.end(), sized);
+    if (mine == entry.users.end()) return;
+    entry.users.erase(mine);
+    if (!entry.users.empty()) {
+        // The users left may all ask less than the one that went.
+        Fit(entry, false);
+        return;
+    }
     try {
         entry.linger = timers_.Arm(kSourceLingerMs, [this, key] {
             const auto found = entries_.find(key);
-            if (found == entries_.end() || found->second.users > 0) return;
+            if (found == entries_.end() || !found->second.users.empty()) return;
             CancelLinger(found->second);
             entries_.erase(found);  // stops the source; its teardown does not wait here
         });

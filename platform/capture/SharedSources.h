@@ -9,16 +9,21 @@
 // Does not: share the built-in test scene between windows (each window has a scene of its
 // own), or grab and save for a window: each window keeps its own frame buffer.
 //
-// A shared source runs at the frame size asked by the window that started it.
+// A shared source runs at the largest frame size its windows ask (the largest width, the
+// largest height): a window that asks another size than the source runs at gets the frames
+// scaled to its own. A lone window that asks another size has the source restart at it in
+// place (FrameSource::Resize), which lets go of the device before it opens it again.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/capture/SourceProvider.h"
 #include "platform/core/TimerHost.h"
+#include "platform/video/FrameScale.h"
 
 namespace platform {
 
@@ -40,16 +45,27 @@ public:
 
 private:
     class Handle;
-    struct Entry {
-        std::unique_ptr<FrameSource> source;
-        int users = 0;
+    struct Size {
         int width = 0;
         int height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    struct Entry {
+        std::unique_ptr<FrameSource> source;
+        SourceChoice choice;  // what source was made from
+        int scene_index = 0;
+        // One for each user: the size it asked, and its frames at that size.
+        std::vector<std::shared_ptr<FramesAtSize>> users;
+        Size running;
         std::optional<TimerHost::TimerId> linger;
     };
 
-    FrameSource& Take(const std::string& key, const SourceChoice& choice, int scene_index);
-    void LetGo(const std::string& key);
+    FrameSource& Take(const std::string& key, const SourceChoice& choice, int scene_index,
+                      std::shared_ptr<FramesAtSize> sized);
+    void LetGo(const std::string& key, const std::shared_ptr<FramesAtSize>& sized);
+    // Brings the source to the size its users ask: resized in place, or made anew when
+    // `may_remake` (nobody holds it yet); a source that can do neither keeps its size.
+    void Fit(Entry& entry, bool may_remake);
     void CancelLinger(Entry& entry);
 
     SourceProvider& provider_;

@@ -11,7 +11,7 @@
 #include "platform/core/TimerHost.h"
 #include "platform/video/FrameSource.h"
 #include "platform/video/SourceChoice.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 
 namespace platform {
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+#include "platform/core/Alarm.h"
 
 namespace platform {
 
@@ -21,6 +24,10 @@ public:
     // The armed timer's next tick comes first_ms from now, the following ones a full interval
     // apart. Unlike disarming and arming anew, this cannot be refused.
     virtual void Restart(TimerId id, std::uint32_t first_ms) = 0;
+
+    // An alarm on this clock for work off the event loop's thread. Unless a host says
+    // otherwise, its job runs on a thread of the alarm's own (ThreadAlarm).
+    virtual std::unique_ptr<Alarm> MakeAlarm(std::function<void()> job);
 };
 
 }  // namespace platform

@@ -24,6 +24,9 @@ struct MappableMemory {
     std::size_t bytes = 0;
     // The file's inode: no other file has it while this one is open or mapped anywhere.
     std::uint64_t id = 0;
+    // Held by this memory alone: whoever must know when it goes (the display server maps the
+    // file until told to let go) keeps a weak_ptr to it.
+    std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
 };
 
 struct Frame {

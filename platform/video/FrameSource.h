@@ -39,6 +39,13 @@ public:
     virtual FrameListeners::Id Listen(FrameListener /*listener*/) { return 0; }
     // Once it returns the listener neither runs nor will run.
     virtual void StopListening(FrameListeners::Id /*id*/) {}
+
+    // Frames of width x height from now on, from this same source: it closes its device or
+    // connection and opens it again itself, one after the other, so that no second opening
+    // meets the first still closing (a camera would answer it "busy"). Frames of the old size
+    // may be handed out until the first new one comes. False from a source that cannot; it is
+    // to be made anew at the new size.
+    virtual bool Resize(int /*width*/, int /*height*/) { return false; }
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/video/RedactUrl.h"
 #include "platform/video/RtspDescriptionCheck.h"
 #include "platform/video/RtspLogin.h"
+#include "platform/video/RtspTransport.h"
 #include "platform/video/SourceLimits.h"
 #include "platform/video/SourceRefusal.h"
 
@@ -172,7 +173,10 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
     if (kind == "rtspsrc" && HasProperty(source, "latency")) {
         g_object_set(source, "latency", kRtspLatencyMs, nullptr);
     }
-    if (kind == "rtspsrc") SendEachLoginOnce(source);
+    if (kind == "rtspsrc") {
+        SendEachLoginOnce(source);
+        NoteSetupRequests(source);
+    }
     if (kind == "rtspsrc" && HasProperty(source, "protocols")) {
         // rtspsrc would try UDP first and move to TCP only after 5 s without a packet, which
         // is never for a camera behind NAT or a firewall that drops UDP. Interleaved in the

@@ -36,8 +36,13 @@ struct GstSource::Shared {
     bool rewind = false;
     std::string failure;
     Retry retry = Retry::Soon;  // after failure
-    // Once an RTSP server has refused TCP, every later attempt asks for UDP straight away.
+    // The frame size the next pipeline is built for.
+    int width = 0;
+    int height = 0;
+    // An RTSP server refused TCP: attempts ask for UDP until one of them brings no frame, when
+    // TCP, which gets through NAT, is asked for again.
     bool rtsp_over_udp = false;
+    std::uint64_t attempt_sequence = 0;  // sequence when the current attempt began
     std::shared_ptr<const Frame> latest;
     std::uint64_t sequence = 0;
     // Which buffer latest borrows from: the sink hands a prerolled buffer on again once it plays.
@@ -82,9 +87,14 @@ struct GstSource::Shared {
         return true;
     }
 
-    bool RtspOverUdp() {
+    // What the next pipeline is to be: order at the size and over the transport now wanted.
+    PipelineSpec Attempt(const PipelineSpec& order) {
+        PipelineSpec attempt = order;
         const std::lock_guard lock(m);
-        return rtsp_over_udp;
+        attempt.width = width;
+        attempt.height = height;
+        attempt.rtsp_over_udp = rtsp_over_udp;
+        return attempt;
     }
 
     void RequestRewind(std::uint64_t gen) {
@@ -251,7 +261,7 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 PipelinePtr StartPipeline(const PipelineSpec& order,
                           const std::shared_ptr<GstSource::Shared>& shared,
                           std::uint64_t generation, CameraLocator* camera) {
-    PipelineSpec attempt = order;
+    PipelineSpec attempt = shared->Attempt(order);
     if (camera != nullptr) {
         attempt.location = camera->Node();
         if (attempt.location.empty()) {
@@ -259,7 +269,6 @@ PipelinePtr StartPipeline(const PipelineSpec& order,
             return nullptr;
         }
     }
-    attempt.rtsp_over_udp = shared->RtspOverUdp();
     BuiltPipeline built = BuildPipeline(attempt);
     if (!built.pipeline) {
         shared->Fail(generation, built.error, built.login_refused ? Retry::Patiently : Retry::Soon);
@@ -345,6 +354,8 @@ void GstSource::Start() {
     shared_ = std::make_shared<Shared>(order_.location, order_.input, listeners_);
     {
         const std::lock_guard lock(shared_->m);
+        shared_->width = order_.width;
+        shared_->height = order_.height;
         shared_->want_running = true;
         ++shared_->generation;
     }
@@ -383,12 +394,39 @@ void GstSource::Poll(std::int64_t now_ms) {
     if (step == LinkWatch::Step::None) return;
     {
         const std::lock_guard lock(shared_->m);
+        if (step == LinkWatch::Step::Disconnect && shared_->rtsp_over_udp &&
+            shared_->sequence == shared_->attempt_sequence) {
+            shared_->rtsp_over_udp = false;
+        }
+        if (step == LinkWatch::Step::Reconnect) shared_->attempt_sequence = shared_->sequence;
         shared_->want_running = step == LinkWatch::Step::Reconnect;
         shared_->failure.clear();
         shared_->rewind = false;
         ++shared_->generation;
     }
     shared_->wake.notify_one();
+}
+
+bool GstSource::Resize(int width, int height) {
+    if (width < 1 || height < 1) return false;
+    order_.width = width;
+    order_.height = height;
+    if (!running_) return true;
+    {
+        const std::lock_guard lock(shared_->m);
+        shared_->width = width;
+        shared_->height = height;
+        // The attempt under way gives way to one at the new size, on the same worker: its
+        // pipeline has let go of the device before the next one opens it. A source waiting to
+        // try again tries at the new size.
+        if (!shared_->want_running) return true;
+        shared_->failure.clear();
+        shared_->rewind = false;
+        ++shared_->generation;
+    }
+    shared_->wake.notify_one();
+    watch_.Restart(now_ms_());
+    return true;
 }
 
 FrameListeners::Id GstSource::Listen(FrameListener listener) { return listeners_->Add(std::move(listener)); }

@@ -11,7 +11,7 @@
 
 #include "platform/video/FrameSource.h"
 #include "platform/video/LinkWatch.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 
 namespace platform {
 
@@ -50,9 +50,12 @@ public:
     std::string Description() const override;
     FrameListeners::Id Listen(FrameListener listener) override;
     void StopListening(FrameListeners::Id id) override;
+    bool Resize(int width, int height) override;
 
     // How often the source has been rebuilt after losing its stream.
     int Reconnects() const { return watch_.Reconnects(); }
+    // Whether it has taken note of its last attempt's failure and waits to try again.
+    bool WaitingToRetry() const { return watch_.Waiting(); }
 
     struct Shared;  // what GStreamer's threads, the worker and the caller share
 

@@ -29,6 +29,12 @@ void LinkWatch::Begin(std::int64_t now_ms) {
     attempt_start_ms_ = now_ms;
 }
 
+void LinkWatch::Restart(std::int64_t now_ms) {
+    if (phase_ != Phase::Attempting) return;
+    attempt_start_ms_ = now_ms;
+    attempt_has_frame_ = false;
+}
+
 LinkWatch::Step LinkWatch::Observe(std::int64_t now_ms, std::uint64_t newest_sequence,
                                    const std::string& failure, Retry retry) {
     if (newest_sequence != seen_sequence_) {

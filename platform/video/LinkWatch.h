@@ -44,6 +44,10 @@ public:
     // The first attempt has just been started.
     void Begin(std::int64_t now_ms);
 
+    // The attempt under way was replaced by a fresh one (the same source at another size): it
+    // gets the time for a first frame again. Nothing changes while waiting to try again.
+    void Restart(std::int64_t now_ms);
+
     // newest_sequence: sequence of the newest frame of the current attempt (0 for none);
     // failure: what the current attempt reported, empty for nothing; retry: how soon to try
     // again after it.
@@ -52,6 +56,8 @@ public:
 
     SourceStatus Status(std::int64_t now_ms) const;
     bool Lost() const { return lost_; }
+    // The last attempt failed and the next one is not due yet.
+    bool Waiting() const { return phase_ == Phase::Waiting; }
     int Reconnects() const { return reconnects_; }
 
 private:

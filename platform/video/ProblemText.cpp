@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/video/RtspTransport.h"
+
 namespace platform {
 namespace {
 
@@ -32,6 +34,13 @@ bool IsStreamFormatError(const BusError& error) {
     }
 }
 
+// Two elements found no format or size they both take: GStreamer's own words for it are
+// "negotiation problem", or "Internal data stream error" with the flow not-negotiated.
+bool IsNegotiationError(const BusError& error) {
+    return Is(error, GST_CORE_ERROR, GST_CORE_ERROR_NEGOTIATION) ||
+           (Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED) && error.flow == GST_FLOW_NOT_NEGOTIATED);
+}
+
 bool IsNetworkSource(const std::string& element) {
     return element == "rtspsrc" || element == "souphttpsrc";
 }
@@ -50,6 +59,8 @@ std::string CameraProblem(const BusError& error) {
         return kCameraUnplugged;
     }
     if (error.element == "v4l2src" && error.domain == GST_RESOURCE_ERROR) return kCameraUnreadable;
+    if (Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS)) return kCameraUnreadable;
+    if (IsNegotiationError(error)) return kCameraFormatRefused;
     if (IsStreamFormatError(error)) return kCameraUndecodable;
     return error.message;
 }
@@ -63,7 +74,10 @@ std::string FileProblem(const BusError& error) {
         (SaysSystemError(error, EACCES) || SaysSystemError(error, EPERM))) {
         return kFileDenied;
     }
-    if (IsStreamFormatError(error) || error.domain == GST_STREAM_ERROR) return kFileUnplayable;
+    if (IsStreamFormatError(error) || error.domain == GST_STREAM_ERROR || IsNegotiationError(error) ||
+        Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS)) {
+        return kFileUnplayable;
+    }
     return error.message;
 }
 
@@ -75,6 +89,9 @@ bool RefusedLogin(const BusError& error) {
 std::string UrlProblem(const BusError& error) {
     if (RefusedLogin(error)) return kLoginRefused;
     if (error.status == 404) return kNoStreamThere;
+    if (RefusesTransport(error)) return kTransportRefused;
+    // rtspsrc's word for a description without a stream, or a SETUP answer without a transport.
+    if (Is(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS)) return kStreamNotSetUp;
     if (error.domain == GST_RESOURCE_ERROR) {
         switch (error.code) {
             case GST_RESOURCE_ERROR_NOT_FOUND:  // a name that does not resolve
@@ -87,7 +104,7 @@ std::string UrlProblem(const BusError& error) {
             default: break;
         }
     }
-    if (IsStreamFormatError(error)) return kStreamUnplayable;
+    if (IsStreamFormatError(error) || IsNegotiationError(error)) return kStreamUnplayable;
     // A network source that stops its own flow without saying more could not get data.
     if (Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED) && IsNetworkSource(error.element)) {
         return kServerUnreachable;
@@ -111,6 +128,7 @@ BusError ReadBusError(GstMessage* error_message) {
     g_clear_error(&error);
     g_free(debug);
     GstObject* origin = GST_MESSAGE_SRC(error_message);
+    read.setup_sent = SentSetup(origin);
     if (origin != nullptr && GST_IS_ELEMENT(origin)) {
         GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(origin));
         if (factory != nullptr) read.element = GST_OBJECT_NAME(factory);
@@ -123,6 +141,8 @@ BusError ReadBusError(GstMessage* error_message) {
             gst_structure_get_uint(details, "http-status-code", &status)) {
             read.status = status;
         }
+        gint flow = 0;
+        if (gst_structure_get_int(details, "flow-return", &flow)) read.flow = flow;
     }
     return read;
 }
@@ -151,9 +171,11 @@ std::string EndOfStreamText(PipelineSpec::Input input) {
 
 bool RefusesTransport(const BusError& error) {
     // rtspsrc reports a server that answered 461 to every transport it was allowed to ask
-    // for as finding no stream it could set up.
+    // for as finding no stream it could set up; without a SETUP sent, the session description
+    // had none it could use.
     return error.element == "rtspsrc" &&
-           (error.status == 461 || Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
+           (error.status == 461 ||
+            (error.setup_sent && Is(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND)));
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@ inline constexpr const char* kCameraDenied =
 inline constexpr const char* kCameraUnplugged = "The camera was unplugged";
 inline constexpr const char* kCameraUnreadable = "The camera cannot be opened";
 inline constexpr const char* kCameraUndecodable = "The camera's picture cannot be decoded";
+inline constexpr const char* kCameraFormatRefused =
+    "The camera cannot deliver a picture that can be shown at this size";
 inline constexpr const char* kFileMissing = "The file does not exist";
 inline constexpr const char* kFileDenied = "The file cannot be read: permission denied";
 inline constexpr const char* kFileUnplayable = "The file cannot be played";
@@ -26,6 +28,8 @@ inline constexpr const char* kLoginRefused =
     "The login was refused: check the user name and password";
 inline constexpr const char* kNoStreamThere = "The server has no stream at this address";
 inline constexpr const char* kStreamUnplayable = "The camera's stream cannot be played";
+inline constexpr const char* kStreamNotSetUp = "The server offers no stream that can be set up";
+inline constexpr const char* kTransportRefused = "The camera refuses to send its stream over TCP or UDP";
 inline constexpr const char* kServerEnded = "The server ended the stream";
 inline constexpr const char* kEndOfStream = "End of stream";
 inline constexpr const char* kPictureTooLarge = "The picture is too large to show";
@@ -47,6 +51,8 @@ struct BusError {
     std::string message;  // for errors nothing here knows; may be shown
     std::string debug;    // carries the system's error text for failed system calls
     unsigned status = 0;  // the RTSP or HTTP status the server answered, 0 for none
+    bool setup_sent = false;  // posted by an rtspsrc that had sent a SETUP (RtspTransport.h)
+    int flow = 0;             // the flow that stopped the stream (GstFlowReturn), 0 when not told
 };
 
 BusError ReadBusError(GstMessage* error_message);
@@ -59,7 +65,8 @@ bool LoginRefused(PipelineSpec::Input input, const BusError& error);
 // The source's stream ended although it is no file that loops.
 std::string EndOfStreamText(PipelineSpec::Input input);
 
-// An RTSP server that refused the transport asked for (461 Unsupported Transport).
+// An RTSP server that refused the transport asked for (461 Unsupported Transport, or rtspsrc's
+// "no supported stream" after a SETUP: see RtspTransport.h).
 bool RefusesTransport(const BusError& error);
 
 }  // namespace platform

@@ -17,9 +17,9 @@
 #include "platform/capture/CameraCatalog.h"
 #include "platform/capture/CameraListWait.h"
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 #include "tests/support/MemorySources.h"
 
 namespace {

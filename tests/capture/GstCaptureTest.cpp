@@ -2,6 +2,8 @@
 // grab and a save give a snapshot file that loads as a 320 x 240 picture.
 #include <gtest/gtest.h>
 
+#include <gst/gst.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWidget>
@@ -12,10 +14,13 @@
 #include <thread>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/video/GstInit.h"
 #include "platform/video/GstSource.h"
+#include "platform/video/SourceChoice.h"
+#include "platform/core/ThreadReaper.h"
 #include "platform/widgets/QtTimerHost.h"
 #include "tests/support/MemorySources.h"
 #include "tests/support/TestServer.h"
@@ -128,6 +133,91 @@ TEST(GstCapture, TwoWindowsOnOneUrlMakeOneConnection) {
     ASSERT_NE(two.FrameBuffer(), nullptr) << "no frame within 15 s";
     EXPECT_EQ(server.Count("connection"), 1);
     EXPECT_EQ(server.Count("stream"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A short clip of the test pattern, written by a pipeline of the test's own; empty when it
+// could not be made.
+std::string MakeClip(const std::filesystem::path& file) {
+    EnsureGstInitialized();
+    GError* error = nullptr;
+    const std::string launch = "videotestsrc num-buffers=30 ! video/x-raw,width=320,height=240,framerate=30/1 ! "
+                               "jpegenc ! avimux ! filesink location=\"" + file.string() + "\"";
+    GstElement* pipeline = gst_parse_launch(launch.c_str(), &error);
+    if (pipeline == nullptr) {
+        g_clear_error(&error);
+        return {};
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* end = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool made = end != nullptr && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+    if (end != nullptr) gst_message_unref(end);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return made ? file.string() : std::string();
+}
+
+// The real sources; those of files counted as they are made.
+class CountingProvider final : public SourceProvider {
+public:
+    std::vector<SourceChoice> Cameras() override { return {}; }
+    bool CamerasListed() override { return true; }
+    void ListCameras(std::function<void()> listed) override { listed(); }
+    std::unique_ptr<FrameSource> Make(const SourceChoice& choice, int scene_index) override {
+        if (choice.kind == SourceChoice::Kind::File) ++files_made;
+        return MakeSource(choice, scene_index, [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        }, &reaper);
+    }
+    int files_made = 0;
+    ThreadReaper reaper;
+};
+
+// The size chosen again in the dialog for the file a window already plays reaches its frames:
+// the same source rebuilds its pipeline at that size.
+TEST(GstCapture, ANewSizeForTheSourceShownReachesItsFrames) {
+    const auto dir = std::filesystem::temp_directory_path() / "changecam-gst-size";
+    std::filesystem::create_directories(dir);
+    const std::string clip = MakeClip(dir / "clip.avi");
+    ASSERT_FALSE(clip.empty()) << "could not make a test clip";
+    VirtualTimerHost timers;
+    WindowRegistry windows;
+    CountingProvider sources;
+    testing_support::ScriptedSourceDialog dialog;
+    CaptureService capture(timers, windows, sources, dialog);
+    QWidget panel;
+    CaptureWindow window(capture, "My Capture Window", 0, &panel);
+    ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_CONNECT, 0, 0), 1);
+    const auto grabbed_at = [&](int width, int height) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 15000) {
+            if (windows.SendMessageA(window.Handle(), WM_CAP_GRAB_FRAME_NOSTOP, 0, 0) == 1 &&
+                window.FrameBuffer()->width == width && window.FrameBuffer()->height == height) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{200, 150}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        dialog.answer = SourceChoice{SourceChoice::Kind::File, clip, clip, width, height};
+        ASSERT_EQ(windows.SendMessageA(window.Handle(), WM_CAP_DLG_VIDEOSOURCE, 0, 0), 1);
+        EXPECT_TRUE(grabbed_at(width, height)) << "no frame of the size asked within 15 s";
+    }
+    EXPECT_EQ(sources.files_made, 1) << "the file's source is kept, at each new size";
+    windows.SendMessageA(window.Handle(), WM_CAP_DRIVER_DISCONNECT, 0, 0);
+    timers.Advance(kSourceLingerMs + 10);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
+#include "tests/support/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "tests/support/MemorySources.h"
 
@@ -107,6 +107,28 @@ TEST_F(PreviewPaint, TheMarkGoesWithThePreviewThatShowedIt) {
     Send(WM_CAP_SET_PREVIEW, 0);
     window->repaint();
     EXPECT_EQ(red_pixels(), 0) << "the mark outlived the preview";
+}
+
+// A source that has not delivered a frame shows none: not the last picture of the source the
+// window had before, under the new one's "no signal" mark.
+TEST_F(PreviewPaint, ANewSourceWithoutAFrameShowsNothingOfTheOldOne) {
+    Run(30);
+    const platform::Frame old_picture = testing_support::StillPicture(0);
+    const std::uint8_t* p = old_picture.At(200, 150);
+    ASSERT_EQ(panel.grab().toImage().pixel(200, 150), qRgb(p[2], p[1], p[0])) << "the first source's picture";
+    capture.Remember(0, SourceChoice{SourceChoice::Kind::Url, "rtsp://127.0.0.1:9/none", "none", 320, 240});
+    sources.live = false;  // the new source never delivers
+    Send(WM_CAP_DRIVER_DISCONNECT, 0);
+    Send(WM_CAP_DRIVER_CONNECT, 0);
+    Run(30);
+    ASSERT_EQ(window->Choice().location, "rtsp://127.0.0.1:9/none");
+    const QImage shown = panel.grab().toImage();
+    EXPECT_EQ(shown.pixel(200, 150), qRgb(0, 0, 0)) << "the old source's picture is still shown";
+    int red = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 265; ++x) red += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 80 ? 1 : 0;
+    }
+    EXPECT_GT(red, 20) << "the new source's mark";
 }
 
 // A snapshot that cannot be written is said on a status line at the foot of what the panel

@@ -271,7 +271,7 @@ start_virtual_display() {
         XVFB_PID=$!
         start=$(now)
         until [ -s "$workdir/display" ]; do
-            before_deadline "$start" 10 || fail "Xvfb did not start within 10 s"
+            before_deadline "$start" 30 || fail "Xvfb did not start within 30 s"
             sleep 0.05
         done
         DISPLAY=:$(cat "$workdir/display")
@@ -315,7 +315,7 @@ no_window_yet() {
 # one, and a display of our own. On any way out the program and the display are ended and the
 # folder removed, or kept with the program's output when the run failed.
 begin_run() {
-    workdir=$(mktemp -d /tmp/changecam-e2e.XXXXXX)
+    workdir=$(mktemp -d "${CHANGECAM_E2E_TMP:-/tmp}/changecam-e2e.XXXXXX")
     shots=$workdir/shots
     mkdir "$shots"
     XVFB_PID=""

@@ -10,6 +10,11 @@ while read -r lent; do
   mkdir -p "$lent" && mount --bind "/dev/.host-tmp/${lent#/tmp/}" "$lent"
 done < "$job/host-tmp"
 mount -t tmpfs -o mode=755 tmpfs /run
+# What udev and systemd would have made: process substitution in bash needs /dev/fd.
+ln -sf /proc/self/fd /dev/fd
+ln -sf /proc/self/fd/0 /dev/stdin
+ln -sf /proc/self/fd/1 /dev/stdout
+ln -sf /proc/self/fd/2 /dev/stderr
 mkdir -p /dev/shm /dev/pts
 mount -t tmpfs -o mode=1777 tmpfs /dev/shm
 mount -t devpts devpts /dev/pts

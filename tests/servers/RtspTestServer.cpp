@@ -2,10 +2,13 @@
 // behind Basic authentication, on 127.0.0.1 only.
 //
 //   rtsp_test_server --port N --user U --password P [--transport any|tcp|udp]
+//                    [--refuse-tcp N [--refusal-status S]]
 //                    [--width W --height H --fps F] [--sdp-bytes N]
 //
 // --port 0 lets the system choose. --transport tcp refuses UDP, udp refuses TCP (the client
-// then gets "461 Unsupported Transport" for the other). The picture is 320x240 at 10 frames a
+// then gets "461 Unsupported Transport" for the other). --refuse-tcp N answers the first N
+// SETUPs that ask for TCP with status S (461 unless told) whatever --transport says: a camera
+// that refuses TCP once, or fails a SETUP for another reason. The picture is 320x240 at 10 frames a
 // second unless asked otherwise (the benchmarks ask for HD at 30). --sdp-bytes N makes it a
 // server gone wrong: every DESCRIBE, with or without a login, is answered with a session
 // description of N bytes, mostly padding, and nothing plays. Writes to stdout, one line
@@ -45,7 +48,13 @@ struct Options {
     int height = 240;
     int fps = 10;
     long long sdp_bytes = 0;  // 0: a good server
+    int refuse_tcp = 0;
+    int refusal_status = 461;
 };
+
+// What is left of --refuse-tcp, and the answer it gives.
+int tcp_refusals_left = 0;
+int refusal_status = 461;
 
 std::string RawCaps(const Options& options, const char* format) {
     return std::string("video/x-raw") + format + ",width=" + std::to_string(options.width) +
@@ -107,8 +116,20 @@ void OnSendMessage(GstRTSPClient*, GstRTSPContext* context, GstRTSPMessage* resp
     std::fflush(stdout);
 }
 
+// Runs before the server looks at the transport asked for; a status other than OK is the answer.
+GstRTSPStatusCode OnPreSetupRequest(GstRTSPClient*, GstRTSPContext* context, gpointer) {
+    gchar* transport = nullptr;
+    const bool tcp = context->request != nullptr &&
+                     gst_rtsp_message_get_header(context->request, GST_RTSP_HDR_TRANSPORT, &transport, 0) == GST_RTSP_OK &&
+                     std::strstr(transport, "RTP/AVP/TCP") != nullptr;
+    if (!tcp || tcp_refusals_left <= 0) return GST_RTSP_STS_OK;
+    --tcp_refusals_left;
+    return static_cast<GstRTSPStatusCode>(refusal_status);
+}
+
 void OnClientConnected(GstRTSPServer*, GstRTSPClient* client, gpointer) {
     Say("connection", ++connections);
+    g_signal_connect(client, "pre-setup-request", G_CALLBACK(&OnPreSetupRequest), nullptr);
     g_signal_connect(client, "send-message", G_CALLBACK(&OnSendMessage), nullptr);
     g_signal_connect(client, "new-session", G_CALLBACK(&OnNewSession), nullptr);
     g_signal_connect(client, "play-request", G_CALLBACK(&OnPlayRequest), nullptr);
@@ -134,6 +155,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->fps = std::stoi(value);
         } else if (name == "--sdp-bytes") {
             options->sdp_bytes = std::stoll(value);
+        } else if (name == "--refuse-tcp") {
+            options->refuse_tcp = std::stoi(value);
+        } else if (name == "--refusal-status") {
+            options->refusal_status = std::stoi(value);
         } else {
             return false;
         }
@@ -240,11 +265,13 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s --port N --user U --password P [--transport any|tcp|udp] "
-                     "[--width W --height H --fps F] [--sdp-bytes N]\n",
+                     "[--refuse-tcp N [--refusal-status S]] [--width W --height H --fps F] [--sdp-bytes N]\n",
                      argv[0]);
         return 2;
     }
     if (options.sdp_bytes > 0) return RunHugeDescriptionServer(options);
+    tcp_refusals_left = options.refuse_tcp;
+    refusal_status = options.refusal_status;
     auto protocols = static_cast<GstRTSPLowerTrans>(GST_RTSP_LOWER_TRANS_UDP | GST_RTSP_LOWER_TRANS_TCP);
     if (options.transport == "tcp") protocols = GST_RTSP_LOWER_TRANS_TCP;
     if (options.transport == "udp") protocols = GST_RTSP_LOWER_TRANS_UDP;

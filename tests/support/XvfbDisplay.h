@@ -17,6 +17,7 @@ public:
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     const std::string& Name() const { return name_; }
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

@@ -50,6 +50,19 @@ TEST_F(LinkWatchFixture, NotLiveUntilTheFirstFrame) {
     EXPECT_TRUE(status.problem.empty());
 }
 
+// The same source restarted at another size: the fresh pipeline gets the time for a first
+// frame, and the picture it had stays live meanwhile; one waiting to try again is left alone.
+TEST_F(LinkWatchFixture, ARestartedAttemptHasTheTimeForAFirstFrame) {
+    Frame();
+    At(51000);
+    watch.Restart(52000);
+    EXPECT_EQ(At(61999), Step::None);
+    EXPECT_TRUE(watch.Status(now).live);
+    EXPECT_EQ(At(62000), Step::Disconnect);
+    watch.Restart(62500);
+    EXPECT_EQ(At(63000), Step::Reconnect) << "the pause after the failure is kept";
+}
+
 // A hung network camera: frames stop, nothing else happens.
 TEST_F(LinkWatchFixture, ThreeSecondsWithoutAFrameIsLost) {
     Frame();

@@ -34,14 +34,17 @@ inline std::int64_t NowMs() {
         .count();
 }
 
-inline std::vector<std::string> RtspOptions(const std::string& transport) {
-    return {"--user", kUser, "--password", kPassword, "--transport", transport};
+inline std::vector<std::string> RtspOptions(const std::string& transport, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> options = {"--user", kUser, "--password", kPassword, "--transport", transport};
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
 }
 
 inline std::vector<std::string> MjpegOptions() { return {"--user", kUser, "--password", kPassword}; }
 
-inline std::unique_ptr<TestServer> RtspServer(const std::string& transport) {
-    return std::make_unique<TestServer>(CHANGECAM_RTSP_TEST_SERVER, RtspOptions(transport));
+// more: further options of the server (see tests/servers/RtspTestServer.cpp).
+inline std::unique_ptr<TestServer> RtspServer(const std::string& transport, const std::vector<std::string>& more = {}) {
+    return std::make_unique<TestServer>(CHANGECAM_RTSP_TEST_SERVER, RtspOptions(transport, more));
 }
 
 inline std::unique_ptr<TestServer> MjpegServer() {

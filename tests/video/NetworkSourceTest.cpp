@@ -96,6 +96,36 @@ TEST_F(NetworkSourceTest, WrongPasswordIsReportedAsTheLoginRefused) {
     }
 }
 
+// A camera is asked for UDP only once it has refused TCP (461), and for TCP again after an
+// attempt over UDP that brought no picture: a camera behind NAT gets nothing over UDP, and one
+// refusal must not keep it off TCP for good. No other failure of a SETUP moves it to UDP.
+TEST_F(NetworkSourceTest, TheTransportFallsBackOnlyOnARefusalAndComesBackToTcp) {
+    struct TransportCase {
+        const char* what;
+        const char* server_transport;
+        std::vector<std::string> refusal;
+        const char* transport_used;
+        int reconnects;
+    };
+    const TransportCase cases[] = {
+        {"TCP refused once, UDP refused too: back to TCP", "tcp", {"--refuse-tcp", "1"}, "play tcp", 1},
+        {"TCP refused once, UDP taken: UDP at once", "any", {"--refuse-tcp", "1"}, "play udp", 0},
+        {"the first TCP SETUP fails otherwise: TCP again", "any", {"--refuse-tcp", "1", "--refusal-status", "503"},
+         "play tcp", 1},
+    };
+    for (const TransportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto server = RtspServer(c.server_transport, c.refusal);
+        ASSERT_TRUE(server->Start());
+        WatchedSource watched(Url("rtsp", *server, "/mjpeg"));
+        ASSERT_GE(watched.MsUntil(true, 15s), 0) << "no picture";
+        EXPECT_EQ(server->Count(c.transport_used), 1);
+        EXPECT_EQ(server->Count("play"), 1);
+        EXPECT_EQ(watched.Reconnects(), c.reconnects);
+        ExpectNoPassword(watched);
+    }
+}
+
 // Cameras lock an account after a few failed logins in a row: the pauses between attempts
 // with a refused password keep growing. The source's clock is virtual here; the server's
 // connection count shows each attempt.
@@ -108,11 +138,16 @@ TEST_F(NetworkSourceTest, RefusedLoginIsRetriedPatiently) {
     order.location = Url("http", *server, "/video.mjpg", "Wrong-secret");
     GstSource source(order, order.location, [&now] { return now; });
     source.Start();
-    // Each attempt is refused at once; the next Status() takes note at the virtual time.
+    // Each attempt is refused at once. The refusal reaches the source on GStreamer's thread;
+    // the source takes note at its next look, at the virtual time, and waits to try again.
     const auto refused = [&](int attempts) {
-        EXPECT_TRUE(server->WaitForCount("connection", attempts, 8s));
-        std::this_thread::sleep_for(500ms);
-        EXPECT_TRUE(Contains(source.Status().problem, kLoginRefused));
+        ASSERT_TRUE(server->WaitForCount("connection", attempts, 8s));
+        const auto deadline = Clock::now() + 8s;
+        while (!Contains(source.Status().problem, kLoginRefused) || !source.WaitingToRetry()) {
+            ASSERT_LT(Clock::now(), deadline) << "the refused login was not taken for a failed attempt";
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(server->Count("connection"), attempts) << "no attempt before its pause is over";
     };
     refused(1);
     const std::int64_t pauses[] = {1000, 2000, 4000};

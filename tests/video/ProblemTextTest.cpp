@@ -93,6 +93,83 @@ TEST(ProblemText, SaysWhatWentWrongInTheUsersWords) {
     }
 }
 
+// The first error a pipeline posts, read as the bus handler reads it; null-domain when none came
+// within 10 s.
+BusError FirstError(GstElement* pipeline) {
+    BusError read;
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND, GST_MESSAGE_ERROR);
+    if (message != nullptr) {
+        read = ReadBusError(message);
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    return read;
+}
+
+// An error posted by an element of `factory` as elements post theirs when they have no words of
+// their own: GStreamer's default text for the code.
+BusError PostedWithoutWords(const char* factory, GQuark domain, int code) {
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    GstElement* element = gst_element_factory_make(factory, nullptr);
+    EXPECT_NE(element, nullptr) << factory;
+    gst_bin_add(GST_BIN(pipeline), element);
+    gst_element_message_full(element, GST_MESSAGE_ERROR, domain, code, nullptr, nullptr, __FILE__, "test", __LINE__);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    BusError read;
+    if (message != nullptr) {
+        read = ReadBusError(message);
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    gst_object_unref(pipeline);
+    return read;
+}
+
+// Formats that two elements cannot agree on, and settings a resource refused, come in
+// GStreamer's default texts ("negotiation problem", "Could not get/set settings from/on
+// resource."); the user reads them in words.
+TEST(ProblemText, NegotiationAndSettingsAreSaidInWords) {
+    EnsureGstInitialized();
+    struct WordsCase {
+        const char* what;
+        BusError error;
+        Input input;
+        const char* expected;
+    };
+    // A JPEG stream whose decoder cannot give the format asked for: the flow stops not-negotiated.
+    GError* parse_error = nullptr;
+    GstElement* unagreed = gst_parse_launch(
+        "videotestsrc num-buffers=5 ! video/x-raw,format=I420,width=320,height=240 ! jpegenc ! identity ! jpegdec ! "
+        "identity ! capsfilter caps=video/x-raw,format=BGRx ! fakesink",
+        &parse_error);
+    ASSERT_NE(unagreed, nullptr);
+    g_clear_error(&parse_error);
+    const BusError not_negotiated = FirstError(unagreed);
+    gst_object_unref(unagreed);
+    ASSERT_EQ(not_negotiated.flow, GST_FLOW_NOT_NEGOTIATED) << not_negotiated.message;
+    const BusError negotiation = PostedWithoutWords("v4l2src", GST_CORE_ERROR, GST_CORE_ERROR_NEGOTIATION);
+    ASSERT_EQ(negotiation.message, "GStreamer error: negotiation problem.");
+    const BusError settings = PostedWithoutWords("rtspsrc", GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS);
+    ASSERT_EQ(settings.message, "Could not get/set settings from/on resource.");
+    const BusError decoder_settings = PostedWithoutWords("jpegdec", GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS);
+    const WordsCase cases[] = {
+        {"camera whose format the pipeline cannot take", not_negotiated, Input::Camera, kCameraFormatRefused},
+        {"camera that negotiates nothing", negotiation, Input::Camera, kCameraFormatRefused},
+        {"camera pipeline refusing its settings", decoder_settings, Input::Camera, kCameraUnreadable},
+        {"network stream whose format the pipeline cannot take", not_negotiated, Input::Url, kStreamUnplayable},
+        {"network stream that negotiates nothing", negotiation, Input::Url, kStreamUnplayable},
+        {"RTSP server without a stream to set up", settings, Input::Url, kStreamNotSetUp},
+        {"file whose format the pipeline cannot take", not_negotiated, Input::File, kFileUnplayable},
+        {"file that negotiates nothing", negotiation, Input::File, kFileUnplayable},
+        {"file pipeline refusing its settings", decoder_settings, Input::File, kFileUnplayable},
+    };
+    for (const WordsCase& c : cases) EXPECT_EQ(ProblemText(c.input, c.error), c.expected) << c.what;
+}
+
 TEST(ProblemText, OnlyANetworkCameraRefusesALogin) {
     EnsureGstInitialized();
     BusError error;
@@ -119,6 +196,8 @@ TEST(ProblemText, OnlyAnRtspRefusalOfTheTransportIsOne) {
     error.element = "rtspsrc";
     error.domain = GST_STREAM_ERROR;
     error.code = GST_STREAM_ERROR_CODEC_NOT_FOUND;
+    EXPECT_FALSE(RefusesTransport(error)) << "before any SETUP: a description without a stream to use";
+    error.setup_sent = true;
     EXPECT_TRUE(RefusesTransport(error)) << "rtspsrc's word for 461 on every transport";
     error.element = "avdec_h264";
     EXPECT_FALSE(RefusesTransport(error)) << "a missing decoder is no refusal";
@@ -128,6 +207,7 @@ TEST(ProblemText, OnlyAnRtspRefusalOfTheTransportIsOne) {
     EXPECT_FALSE(RefusesTransport(error));
     error.status = 461;
     EXPECT_TRUE(RefusesTransport(error));
+    EXPECT_EQ(ProblemText(Input::Url, error), kTransportRefused);
     error.element = "souphttpsrc";
     EXPECT_FALSE(RefusesTransport(error));
 }

@@ -16,9 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/video/GstInit.h"
 #include "platform/video/ProblemText.h"
 #include "platform/video/SourceChoice.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 #include "tests/support/ProcessCounts.h"
 #include "tests/webcam/Vivid.h"
 
@@ -130,8 +131,9 @@ TEST_F(WebcamSource, AnUnpluggedCameraIsSaidSoLetGoAndTakenAgainWhenItIsBack) {
     EXPECT_TRUE(WaitFor([&] { return Released(*source, "/dev/video0"); }, 3s))
         << OpenOn("/dev/video0") << " handles still open on the unplugged camera";
 
+    // It is back as soon as nobody holds it; within 5 s its picture shows again.
     const Frame* last = source->Latest().get();
-    EXPECT_TRUE(WaitFor([&] { return NewFrame(*source, last); }, 8s))
+    EXPECT_TRUE(WaitFor([&] { return NewFrame(*source, last); }, 5s))
         << "no picture "
         << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - unplugged).count()
         << " s after the unplug: " << source->Status().problem;
@@ -256,6 +258,32 @@ TEST_F(WebcamSource, HalfTheBuffersDroppedTheFramesKeepComing) {
     webcam::SetControl("/dev/video0", "percentage_of_dropped_buffers", 0);
     EXPECT_TRUE(always_live) << source->Status().problem;
     EXPECT_GE(frames, 6) << "frames in 6 s with half the buffers dropped";
+}
+
+// The permission case runs in a process of a user outside the video group, which the test
+// starts; the case is disabled so that only that process runs it.
+TEST(WebcamPermission, DISABLED_AsAUserOutsideTheVideoGroup) {
+    ASSERT_NE(getuid(), 0U) << "this case is for a user outside the video group";
+    // A new user's first start scans GStreamer's plugins, which takes long in the bench.
+    EnsureGstInitialized();
+    ThreadReaper reaper{5000ms};
+    std::unique_ptr<FrameSource> source = MakeSource(Camera("/dev/video0"), 0, NowMs, &reaper);
+    source->Start();
+    EXPECT_TRUE(WaitFor([&] { return source->Status().problem == std::string("Camera: vivid: ") + kCameraDenied; }, 15s))
+        << source->Status().problem;
+    EXPECT_EQ(source->Latest(), nullptr);
+    source.reset();
+    reaper.FinishBy(Clock::now() + 5s);
+}
+
+TEST(WebcamPermission, AUserOutsideTheVideoGroupIsToldTheRemedy) {
+    // nobody, with no supplementary groups: /dev/video* belong to root and the video group.
+    // A home of its own, for GStreamer's plugin registry.
+    const int status = webcam::Shell(
+        "home=$(mktemp -d) && chmod 777 \"$home\" && HOME=\"$home\" "
+        "setpriv --reuid=65534 --regid=65534 --clear-groups /proc/" + std::to_string(getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter=WebcamPermission.DISABLED_AsAUserOutsideTheVideoGroup");
+    EXPECT_EQ(status, 0) << "the case as a user outside the video group failed (its output is above)";
 }
 
 }  // namespace

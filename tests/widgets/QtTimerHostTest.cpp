@@ -29,11 +29,11 @@ TEST(QtTimerHost, APeriodicTimerTicksAgainAndAgainNeverBeforeItsTime) {
     const auto id = host.Arm(30, [&] { ticks.push_back(host.NowMs()); });
     ASSERT_TRUE(RunUntil([&] { return ticks.size() >= 6; }));
     host.Disarm(id);
-    // Qt rounds a precise timer to whole milliseconds: one of slack, no more.
-    EXPECT_GE(ticks.front() - armed_at, 29);
-    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 0) << i;
-    // The sixth tick is not before six intervals from the arming (periods kept from the start).
-    EXPECT_GE(ticks[5] - armed_at, 6 * 30 - 1);
+    // Tick k comes no earlier than k intervals from the arming (periods kept from the start); Qt
+    // rounds a precise timer to whole milliseconds: one of slack, no more.
+    for (std::size_t k = 1; k <= ticks.size(); ++k) {
+        EXPECT_GE(ticks[k - 1] - armed_at, static_cast<std::int64_t>(k) * 30 - 1) << "tick " << k << " came early";
+    }
 }
 
 TEST(QtTimerHost, RestartPutsTheNextTickFirstMsAwayThenTheIntervalRepeats) {

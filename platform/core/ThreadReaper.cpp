@@ -1,4 +1,4 @@
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 
 #include <condition_variable>
 #include <deque>

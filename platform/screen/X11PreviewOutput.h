@@ -23,17 +23,21 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <xcb/xcb.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <vector>
 
+#include "platform/screen/MappedFrameFiles.h"
+#include "platform/screen/PreviewOutput.h"
+#include "platform/screen/SharedMemoryRing.h"
+#include "platform/screen/X11ReadFences.h"
 #include "platform/video/Frame.h"
 
 namespace platform {
 
-class X11PreviewOutput {
+class X11PreviewOutput final : public PreviewOutput {
 public:
     // Whether previews on this screen can be put straight into their windows: the window system
     // is X11 and its screen takes 32-bit BGRx pixels unscaled. Asked before the widget is made
@@ -50,80 +54,46 @@ public:
     // connection only). None when no such connection is to be had.
     static std::unique_ptr<X11PreviewOutput> OnOwnConnectionFor(QWidget& widget);
 
-    ~X11PreviewOutput();
+    ~X11PreviewOutput() override;
     X11PreviewOutput(const X11PreviewOutput&) = delete;
     X11PreviewOutput& operator=(const X11PreviewOutput&) = delete;
 
-    // Puts `area` of the image (RGB32, one image pixel a window pixel, origin at the window's)
-    // into the window. The part of `area` outside the image is left as it is.
-    void Show(const QImage& image, const QRect& area);
-    // As Show, but the request waits in the connection's buffer for SendQueued, so that the
-    // previews of one tick reach the server together.
-    void Queue(const QImage& image, const QRect& area);
+    void Show(const QImage& image, const QRect& area) override;
+    // The request waits in the connection's buffer for SendQueued, so that the previews of one
+    // tick reach the server together.
+    void Queue(const QImage& image, const QRect& area) override;
     // Sends what Queue left waiting, for every window of the program's X connection.
     static void SendQueued();
-    // As Show for the frame seen as an image, if the server can read the frame where it lies
-    // (see above); false, and nothing put, when it cannot.
-    bool ShowInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area);
+    // Only over a local connection to a server that takes descriptors (see above).
+    bool ShowInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area) override;
+    // With a round trip when frames are held: they go back only once the server has read them.
+    void LetGoOfFrames() override { ForgetFiles(); }
 
 private:
-    static constexpr int kBuffers = 6;
     // Puts between two requests whose answers tell what the server has read: half the buffers,
     // so that a buffer's answer has had some frames' time to come before the buffer is due.
-    static constexpr int kPutsPerFence = kBuffers / 2;
+    static constexpr int kPutsPerFence = SharedMemoryRing::kBuffers / 2;
 
-    // Memory that the server may still be reading.
-    struct Reading {
-        bool pending = false;  // put, and not known to be read yet
-        bool fenced = false;   // a fence was sent after it was put: read_mark
-        // The sequence number of that fence: when its reply is in, the server has read it.
-        std::uint32_t read_mark = 0;
-    };
-    struct Buffer {
-        std::size_t offset = 0;
-        Reading reading;
-    };
-    // A frame put in place, kept until the server has read it.
-    struct Held {
-        std::shared_ptr<const Frame> frame;
-        Reading reading;
-    };
-    // A memory file the server has mapped, by the file's id.
-    struct MappedFile {
-        std::uint64_t id = 0;
-        std::uint32_t segment = 0;
-    };
-    // Files the server keeps mapped at most: a pipeline's pool has a handful, and one that is
-    // made anew leaves its old files behind.
-    static constexpr std::size_t kMappedFiles = 16;
-
-    X11PreviewOutput(void* connection, std::uint32_t window, bool owns_connection);
+    X11PreviewOutput(xcb_connection_t* connection, std::uint32_t window, bool owns_connection);
     bool Put(const QImage& image, const QRect& area);
     bool Attach(std::size_t bytes_each);
     void Detach();
     void Fence();
-    void WaitUntilRead(Reading& reading);
+    void WaitUntilRead(ServerReading& reading);
     bool PutInPlace(const std::shared_ptr<const Frame>& frame, const QRect& area);
-    std::uint32_t SegmentOf(const MappableMemory& file);
     void ForgetFiles();
     void ShowThroughConnection(const QImage& image, const QRect& area);
     void Flush();
 
-    void* connection_;  // xcb_connection_t, Qt's unless owned
+    xcb_connection_t* connection_;  // Qt's unless owned
     bool owns_connection_;
     std::uint32_t window_;
     std::uint32_t gc_;
-    std::uint32_t segment_ = 0;  // the server's name for the shared memory, 0 when none
-    std::uint8_t* memory_ = nullptr;
-    std::size_t bytes_each_ = 0;
     bool shared_refused_ = false;
-    Buffer buffers_[kBuffers];
-    int next_ = 0;
     int unfenced_puts_ = 0;
-    std::deque<std::uint32_t> fences_;  // sent, their replies not taken yet; oldest first
-    bool files_possible_ = false;        // the server maps files we pass it
-    std::vector<MappedFile> files_;      // oldest first
-    std::deque<Held> held_;              // oldest first
+    X11ReadFences fences_;
+    SharedMemoryRing ring_;
+    MappedFrameFiles files_;
 };
 
 }  // namespace platform

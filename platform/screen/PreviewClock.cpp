@@ -1,4 +1,4 @@
-#include "platform/capture/PreviewClock.h"
+#include "platform/screen/PreviewClock.h"
 
 #include <utility>
 #include <vector>

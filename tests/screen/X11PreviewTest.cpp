@@ -5,7 +5,7 @@
 //
 // Run with --depth=24 or --depth=16 (the server's depth), --no-shm for a server that shares no
 // memory with us, as a remote one, and --no-mitshm for one that would but is told not to by
-// QT_XCB_NO_MITSHM; tests/capture/CMakeLists.txt runs each suite on its server.
+// QT_XCB_NO_MITSHM; tests/screen/CMakeLists.txt runs each suite on its server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,10 +13,14 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,8 +30,8 @@
 #include <xcb/xcb.h>
 
 #include "platform/capture/CaptureService.h"
-#include "platform/capture/KeepSourceDialog.h"
-#include "platform/capture/X11PreviewOutput.h"
+#include "tests/support/KeepSourceDialog.h"
+#include "platform/screen/X11PreviewOutput.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "tests/support/MemorySources.h"
 #include "tests/support/XvfbDisplay.h"
@@ -37,6 +41,17 @@ namespace {
 using namespace platform;
 
 bool server_shares_memory = true;  // as main was told
+const testing_support::XvfbDisplay* display = nullptr;  // main's
+
+// How many memory files named `name` the X server has mapped, as its own memory map says.
+int ServerMappedFiles(const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(display->Pid()) + "/maps");
+    int mapped = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/memfd:" + name + " ") != std::string::npos) ++mapped;
+    }
+    return mapped;
+}
 
 // Counts the paint events the watched widget gets.
 class PaintCount final : public QObject {
@@ -129,10 +144,11 @@ struct MemoryFile {
 // The picture in a memory file of its own, as a pipeline's frames are: `offset` bytes in, rows
 // `stride` bytes apart (more than the picture's), so that a put that reads it from elsewhere
 // shows other colours.
-Frame InAFile(const Frame& picture, std::size_t offset = 4096 + 128, std::size_t stride = 330 * 4) {
+Frame InAFile(const Frame& picture, const char* name = "x11-preview-test", std::size_t offset = 4096 + 128,
+             std::size_t stride = 330 * 4) {
     auto file = std::make_shared<MemoryFile>();
     const std::size_t bytes = offset + stride * static_cast<std::size_t>(picture.height);
-    file->memory.fd = memfd_create("x11-preview-test", MFD_CLOEXEC);
+    file->memory.fd = memfd_create(name, MFD_CLOEXEC);
     struct stat st {};
     if (file->memory.fd < 0 || ftruncate(file->memory.fd, static_cast<off_t>(bytes)) != 0 || fstat(file->memory.fd, &st) != 0) {
         ADD_FAILURE() << "no memory file";
@@ -166,6 +182,16 @@ QRgb ColourOf(const Frame& frame, int x, int y) {
 }
 
 const QRgb kFormColour = qRgb(0x80, 0x80, 0x80);
+
+// A native window of 320 x 240 beside the form, shown, and an output for it on a connection of
+// its own; none if the window was never exposed.
+std::unique_ptr<X11PreviewOutput> OutputBeside(QWidget& target) {
+    target.setGeometry(500, 40, 320, 240);
+    X11PreviewOutput::MakeNative(target);
+    target.show();
+    if (!QTest::qWaitForWindowExposed(&target)) return nullptr;
+    return X11PreviewOutput::OnOwnConnectionFor(target);
+}
 
 // The main window's layout in small: a form, and in it a panel that shows the top-left 265 x 201
 // of the 320 x 240 capture window.
@@ -240,14 +266,14 @@ protected:
         }
         EXPECT_EQ(count.paints, paints_before) << "frames went through paint passes";
 
-        // A second frame in the same tick waits: the window puts it when it next looks in.
+        // A second frame in the same tick waits for the tick's edge, and goes out then.
         n = 8;
         push();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         QApplication::processEvents();
-        EXPECT_TRUE(Shows(NumberedFrame(7))) << "a second frame in one tick was put";
-        timers.Advance(kStreamedWatchMs);
-        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(8)); })) << "the frame passed over never showed";
+        EXPECT_TRUE(Shows(NumberedFrame(7))) << "a second frame in one tick was put before the tick's edge";
+        timers.Advance(30);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(8)); })) << "the newest frame was not shown at the edge";
 
         // Lost: the mark goes over the last frame, painted by the window.
         sources.live = false;
@@ -280,18 +306,61 @@ protected:
 
 using X11Preview = Preview;
 
+// Frames put in a burst while another client holds the server (a grab: the server reads no
+// other client meanwhile). The window must not write a shared buffer again before the server
+// has read it, so it stops before it has gone round them; once the server is let go, every frame
+// goes out, the last without any event processed or tick to send it.
 TEST_F(X11Preview, EachNewFrameGoesStraightToTheScreenWithinThePanelOnly) {
     int shown = 0;
     sources.picture = [&](int, std::int64_t) { return NumberedFrame(shown); };
     ASSERT_TRUE(WaitUntil([&] { return count.paints > 0; })) << "the window was never exposed";
+    // The first frame makes the output's shared memory, with a round trip of its own.
+    Tick();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(0)); }));
     const int paints_before = count.paints;
-    // More frames than twice round the output's shared buffers: each buffer is written again
-    // only after the server has read it, and no frame waits in the connection.
-    for (shown = 0; shown < 14; ++shown) {
+
+    constexpr int kFrames = 14;  // more than twice round the output's buffers
+    std::atomic<int> ticked = 0;
+    std::atomic<int> ticked_while_held = -1;
+    std::promise<void> holding;
+    std::thread holder([&] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        xcb_grab_server(c);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        holding.set_value();
+        // Let go once the window has stopped (or done them all): no progress for 300 ms.
+        int seen = -1;
+        auto still_since = std::chrono::steady_clock::now();
+        const auto give_up = still_since + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (ticked != seen) {
+                seen = ticked;
+                still_since = std::chrono::steady_clock::now();
+            } else if (seen == kFrames - 1 || std::chrono::steady_clock::now() - still_since > std::chrono::milliseconds(300)) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ticked_while_held = ticked.load();
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+        xcb_disconnect(c);
+    });
+    holding.get_future().wait();
+    for (shown = 1; shown < kFrames; ++shown) {
         Tick();
-        EXPECT_TRUE(WaitUntil([&] { return Shows(NumberedFrame(shown)); }))
-            << "frame " << shown << " not on the screen; at the middle: " << std::hex << OnScreen(At(130, 100));
+        ++ticked;
     }
+    holder.join();
+    EXPECT_LT(ticked_while_held, kFrames - 1) << "frames were written into buffers the server had not read";
+    shown = kFrames - 1;
+    bool last_shown = false;
+    for (int i = 0; i < 250 && !last_shown; ++i) {
+        last_shown = Shows(NumberedFrame(shown));
+        if (!last_shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(last_shown) << "the last frame waits in the connection; at the middle: " << std::hex << OnScreen(At(130, 100));
+    QApplication::processEvents();
     EXPECT_EQ(count.paints, paints_before) << "new frames went through paint passes";
     EXPECT_TRUE(window->testAttribute(Qt::WA_PaintOnScreen));
     // Right of and below the panel the form shows, though the window reaches there.
@@ -336,33 +405,62 @@ TEST_F(X11Preview, FramesOfASourceThatTellsOfThemGoOnTheScreenAsTheyCome) {
     StreamFrames([](int n) { return NumberedFrame(n); });
 }
 
-// A pipeline's frames lie in memory files (see MappableFramePool): the server reads them where
-// they lie, and the output holds each until the server has, so that its buffer is not written
-// again meanwhile. On a server that shares no memory they go through the connection, held by
-// nobody.
-TEST_F(X11Preview, FramesInMemoryFilesAreReadWhereTheyLie) {
+// A pipeline's frames lie in memory files (see MappableFramePool): the server maps the files and
+// reads the frames where they lie. Once the window shows the mark over a lost source, the server
+// maps none of them and no frame is held for it: only the frame under the mark stays. On a server
+// that shares no memory they go through the connection, and no file is mapped at all.
+TEST_F(X11Preview, FramesInMemoryFilesAreReadWhereTheyLieAndLetGoWhenTheSourceIsLost) {
     std::vector<std::weak_ptr<const void>> files;
     StreamFrames([&](int n) {
-        Frame frame = InAFile(NumberedFrame(n));
+        Frame frame = InAFile(NumberedFrame(n), "streamed-frame");
         files.resize(std::max<std::size_t>(files.size(), static_cast<std::size_t>(n) + 1));
         files[static_cast<std::size_t>(n)] = frame.keeper;
         return frame;
     });
-    // Frames 1 to 7 and 10 were put from the source's thread; 5 is neither the newest put nor the
-    // source's newest.
-    ASSERT_GT(files.size(), 5U);
-    EXPECT_EQ(!files[5].expired(), server_shares_memory)
-        << (server_shares_memory ? "a frame put in place was not held, or not put in place"
-                                 : "a frame was held where the server shares no memory");
+    ASSERT_EQ(files.size(), 11U);
+    EXPECT_EQ(ServerMappedFiles("streamed-frame") > 0, server_shares_memory)
+        << ServerMappedFiles("streamed-frame") << " files mapped by the server";
+
+    sources.live = false;
+    timers.Advance(kStreamedWatchMs);
+    ASSERT_TRUE(WaitUntil([&] { return RedPixelsAtTop() > 20; })) << "no mark";
+    EXPECT_TRUE(WaitUntil([&] { return ServerMappedFiles("streamed-frame") == 0; }))
+        << ServerMappedFiles("streamed-frame") << " files still mapped by the server";
+    for (std::size_t n = 0; n + 1 < files.size(); ++n) EXPECT_TRUE(files[n].expired()) << "frame " << n << " still held";
+    EXPECT_FALSE(files.back().expired()) << "the frame under the mark";
+}
+
+// A new pipeline brings a new pool of memory files: once its frames are put, the server maps
+// none of the old pool's files, which may then leave memory.
+TEST_F(X11Preview, AnOutputLetsGoOfTheFilesOfAPoolThatWent) {
+    QWidget target;
+    const auto output = OutputBeside(target);
+    ASSERT_NE(output, nullptr);
+    const QRect area(0, 0, 265, 201);
+    const auto pool = [](const char* name) {
+        std::vector<std::shared_ptr<const Frame>> frames;
+        for (int n = 0; n < 4; ++n) frames.push_back(std::make_shared<const Frame>(InAFile(NumberedFrame(n), name)));
+        return frames;
+    };
+    auto old_pool = pool("old-pool");
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& frame : old_pool) EXPECT_EQ(output->ShowInPlace(frame, area), server_shares_memory);
+    }
+    if (!server_shares_memory) return;
+    ASSERT_TRUE(WaitUntil([&] { return ServerMappedFiles("old-pool") == 4; })) << ServerMappedFiles("old-pool");
+    old_pool.clear();
+    const auto new_pool = pool("new-pool");
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& frame : new_pool) EXPECT_TRUE(output->ShowInPlace(frame, area));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ServerMappedFiles("old-pool") == 0; }))
+        << ServerMappedFiles("old-pool") << " files of the pool that went still mapped by the server";
+    EXPECT_EQ(ServerMappedFiles("new-pool"), 4);
 }
 
 TEST_F(X11Preview, AnOutputHoldsAFramePutInPlaceUntilTheServerHasReadIt) {
     QWidget target;
-    target.setGeometry(500, 40, 320, 240);
-    X11PreviewOutput::MakeNative(target);
-    target.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
-    const auto output = X11PreviewOutput::OnOwnConnectionFor(target);
+    const auto output = OutputBeside(target);
     ASSERT_NE(output, nullptr);
     const QRect area(0, 0, 265, 201);
     std::weak_ptr<const Frame> first;
@@ -420,7 +518,8 @@ int main(int argc, char** argv) {
     }
     int rest_count = static_cast<int>(rest.size());
     rest.push_back(nullptr);
-    testing_support::XvfbDisplay display(depth, shared_memory);
+    const testing_support::XvfbDisplay server(depth, shared_memory);
+    display = &server;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(rest_count, rest.data());
     testing::InitGoogleTest(&rest_count, rest.data());
