@@ -22,7 +22,7 @@
 
 #include "platform/controls/CameraControls.h"
 #include "platform/controls/HoldStill.h"
-#include "platform/video/ThreadReaper.h"
+#include "platform/core/ThreadReaper.h"
 
 namespace platform {
 
