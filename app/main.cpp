@@ -14,6 +14,8 @@
 #include "platform/capture/CaptureService.h"
 #include "platform/capture/QtVideoSourceDialog.h"
 #include "platform/capture/SourceProvider.h"
+#include "platform/controls/CameraControlsHub.h"
+#include "platform/controls/V4l2Controls.h"
 #include "platform/widgets/QtModalBoxes.h"
 #include "platform/widgets/QtTimerHost.h"
 
@@ -46,11 +48,14 @@ int main(int argc, char* argv[]) {
     platform::EventDispatch dispatch(boxes);
     platform::WindowRegistry windows;
     platform::GstSourceProvider sources(timers);
-    platform::QtVideoSourceDialog source_dialog;
+    // The cameras' own controls; their threads go to the sources' reaper as the windows let go.
+    platform::CameraControlsHub controls(&platform::OpenV4l2Controls, sources.Reaper());
+    platform::QtVideoSourceDialog source_dialog(&controls);
     int exit_code = 0;
     auto closed = std::chrono::steady_clock::now();
     {
         platform::CaptureService capture(timers, windows, sources, source_dialog);
+        capture.UseControls(&controls);
         platform::Services services{timers, boxes, dispatch, windows, platform::FormatSettingsFromEnvironment(), &capture};
         platform::TApplication application(services);
         exit_code = WinMain(application);

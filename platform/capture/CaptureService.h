@@ -26,6 +26,8 @@
 
 namespace platform {
 
+class CameraControlsHub;
+
 class CaptureService {
 public:
     CaptureService(TimerHost& timers, WindowRegistry& windows, SourceProvider& sources, VideoSourceDialog& dialog)
@@ -61,6 +63,10 @@ public:
     WindowRegistry& Windows() { return windows_; }
     SourceProvider& Sources() { return sources_; }
     VideoSourceDialog& Dialog() { return dialog_; }
+    // The cameras' own controls, when the program reaches them: a camera in use by a window
+    // has its kept values set again whenever a window takes it.
+    void UseControls(CameraControlsHub* controls) { controls_ = controls; }
+    CameraControlsHub* Controls() { return controls_; }
 
     // How a capture window's snapshot file gets its bytes: replaced atomically, unless a test
     // hands in a writer that fails as a read-only folder or a full disk would. No error on
@@ -81,6 +87,7 @@ private:
     WindowRegistry& windows_;
     SourceProvider& sources_;
     VideoSourceDialog& dialog_;
+    CameraControlsHub* controls_ = nullptr;
     SharedSources shared_;
     PreviewClock previews_;
     std::map<int, SourceChoice> chosen_;

@@ -6,6 +6,7 @@
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CameraListWait.h"
 #include "platform/capture/CaptureService.h"
+#include "platform/controls/CameraControlsHub.h"
 #include "platform/screen/StreamedPreview.h"
 #include "platform/screen/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
@@ -33,6 +34,7 @@ CaptureWindow::~CaptureWindow() {
     // Before the output goes: the source's thread must be done with it.
     StopListening();
     source_.reset();
+    UseControlsOf({});
     service_.Windows().Unregister(handle_);
     service_.Forget(handle_);
 }
@@ -82,6 +84,7 @@ bool CaptureWindow::Disconnect() {
     awaiting_default_ = false;
     StopListening();
     source_.reset();  // lets the shared source go; its teardown does not wait here
+    UseControlsOf({});
     Rearm();
     return true;
 }
@@ -110,6 +113,17 @@ void CaptureWindow::UseSource(const SourceChoice& choice) {
     shown_.reset();
     composed_ = QImage();
     repaint_due_ = true;
+    UseControlsOf(choice.kind == SourceChoice::Kind::Camera ? choice.location : std::string());
+}
+
+void CaptureWindow::UseControlsOf(const std::string& location) {
+    CameraControlsHub* controls = service_.Controls();
+    if (!controls) return;
+    // Taken before the earlier camera's are let go: the same camera again keeps its controls
+    // open, and has its kept values set again.
+    if (!location.empty()) controls->Use(location);
+    if (!controls_of_.empty()) controls->LetGo(controls_of_);
+    controls_of_ = location;
 }
 
 void CaptureWindow::StopListening() {

@@ -73,6 +73,9 @@ private:
     void StopListening();
     QRect VisibleArea() const;
     void UseSource(const SourceChoice& choice);
+    // Takes the controls of the camera at `location` (none for an empty one), letting the
+    // earlier camera's go.
+    void UseControlsOf(const std::string& location);
     void UseDefaultSource();
     // What puts the preview straight into this window, when the screen has a way to.
     StreamedPreview* Output();
@@ -92,6 +95,7 @@ private:
     bool awaiting_default_ = false;
     SourceChoice choice_;
     std::unique_ptr<FrameSource> source_;
+    std::string controls_of_;  // the camera whose controls this window holds in use
     std::shared_ptr<const Frame> frame_buffer_;
     bool preview_on_ = false;
     std::uint32_t preview_rate_ms_ = 0;

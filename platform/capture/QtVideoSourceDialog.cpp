@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "platform/capture/CameraControlsPanel.h"
 #include "platform/capture/UrlCredentialFields.h"
 #include "platform/video/DefaultChoice.h"
 #include "platform/video/RedactUrl.h"
@@ -134,6 +135,9 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     form->addRow(QStringLiteral("File:"), file_row);
     form->addRow(QStringLiteral("Width:"), width);
     form->addRow(QStringLiteral("Height:"), height);
+    // A camera's own controls, for the camera picked in the list; none for other sources.
+    CameraControlsPanel* controls = controls_ ? new CameraControlsPanel(*controls_, &dialog) : nullptr;
+    if (controls) form->addRow(controls);
     form->addRow(refusal);
     form->addRow(buttons);
 
@@ -200,7 +204,25 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     QObject::connect(network->Url(), &QLineEdit::textEdited, refusal, forget_refusal);
     QObject::connect(file, &QLineEdit::textChanged, refusal, forget_refusal);
 
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (controls) {
+        const auto show_controls = [&] {
+            const auto entry = source->currentData().toList();
+            if (entry[0].toInt() != kCamera) {
+                controls->ShowCamera({});
+            } else if (entry[1].toInt() == kNotConnected) {
+                controls->ShowCamera(current.location);
+            } else {
+                controls->ShowCamera(cameras[static_cast<std::size_t>(entry[1].toInt())].location);
+            }
+        };
+        show_controls();
+        QObject::connect(source, &QComboBox::currentIndexChanged, controls, show_controls);
+    }
+
+    if (dialog.exec() != QDialog::Accepted) {
+        if (controls) controls->Cancel();
+        return std::nullopt;
+    }
     return chosen;
 }
 

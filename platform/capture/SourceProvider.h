@@ -43,6 +43,8 @@ public:
     std::vector<std::string> FinishBy(ThreadReaper::Clock::time_point deadline) {
         return reaper_.FinishBy(deadline);
     }
+    // Where other threads that may wait on a device go when they are done with.
+    ThreadReaper& Reaper() { return reaper_; }
 
 private:
     TimerHost& clock_;

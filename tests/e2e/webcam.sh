@@ -222,10 +222,11 @@ one() {
     wait_panel "$PANEL2" 0 1 0 10 panel2-green
     wait_mark "$PANEL1_TOP" no 3 panel1-clear >/dev/null
     wait_mark "$PANEL2_TOP" no 3 panel2-clear >/dev/null
-    # One stream: the node and the duplicate that its buffers hold.
+    # One stream: the node and the duplicate that its buffers hold, and the one handle both
+    # cameras share for the webcam's controls.
     local held
     held=$(handles /dev/video0)
-    [ "$held" -le 2 ] || fail "the webcam is open $held times: opened more than once"
+    [ "$held" -le 3 ] || fail "the webcam is open $held times: opened more than once"
     note "both cameras on the one webcam, opened once ($held descriptors)"
     leave_program
     rmmod vivid
