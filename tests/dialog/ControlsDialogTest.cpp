@@ -27,6 +27,7 @@
 #include "platform/controls/CameraControlsHub.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeControls.h"
+#include "tests/support/SourceDialogHands.h"
 
 namespace platform {
 namespace {
@@ -35,27 +36,14 @@ constexpr const char* kCamera = "/dev/v4l/by-id/usb-fake-video-index0";
 
 using testing_support::Eventually;
 
-QDialog* OpenDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("VideoSourceDialog") && widget->isVisible()) {
-            return qobject_cast<QDialog*>(widget);
-        }
-    }
-    return nullptr;
-}
+QDialog* OpenDialog() { return testing_support::OpenSourceDialog(); }
 
 template <typename W>
 W* Control(QDialog& dialog, std::uint32_t id) {
-    return dialog.findChild<W*>(QStringLiteral("Control%1").arg(id, 8, 16, QLatin1Char('0')));
+    return testing_support::ControlWidget<W>(dialog, id);
 }
 
-// Scrolls the controls to `widget`, as a user would, and clicks it.
-void Click(QDialog& dialog, QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    dialog.findChild<QScrollArea*>()->ensureWidgetVisible(widget);
-    QApplication::processEvents();
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
+void Click(QDialog& dialog, QWidget* widget) { testing_support::ClickControl(dialog, widget); }
 
 SourceChoice FakeCameraChoice() {
     SourceChoice choice;

@@ -33,6 +33,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/widgets/QtTimerHost.h"
 #include "tests/webcam/Vivid.h"
+#include "tests/support/SourceDialogHands.h"
 
 namespace platform {
 namespace {
@@ -64,26 +65,14 @@ std::int32_t OnDevice(std::uint32_t id) { return OpenV4l2Controls(kCamera)->Get(
 bool InactiveOnDevice(std::uint32_t id) { return OpenV4l2Controls(kCamera)->Get(id).inactive; }
 void SetOnDevice(std::uint32_t id, std::int32_t value) { OpenV4l2Controls(kCamera)->Set(id, value); }
 
-QDialog* OpenDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("VideoSourceDialog") && widget->isVisible()) {
-            return qobject_cast<QDialog*>(widget);
-        }
-    }
-    return nullptr;
-}
+QDialog* OpenDialog() { return testing_support::OpenSourceDialog(); }
 
 template <typename W>
 W* Control(QDialog& dialog, std::uint32_t id) {
-    return dialog.findChild<W*>(QStringLiteral("Control%1").arg(id, 8, 16, QLatin1Char('0')));
+    return testing_support::ControlWidget<W>(dialog, id);
 }
 
-void Click(QDialog& dialog, QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    dialog.findChild<QScrollArea*>()->ensureWidgetVisible(widget);
-    QApplication::processEvents();
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
+void Click(QDialog& dialog, QWidget* widget) { testing_support::ClickControl(dialog, widget); }
 
 void Key(QDialog& dialog, QWidget* widget, Qt::Key key) {
     ASSERT_NE(widget, nullptr);
