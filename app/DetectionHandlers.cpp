@@ -9,6 +9,7 @@
 #include "detect/BuildChangeMask.h"
 #include "detect/ConvertToGray.h"
 #include "detect/PaintPlanes.h"
+#include "platform/core/OwnText.h"
 #include "platform/numbers/Conversions.h"
 
 using namespace platform;
@@ -30,7 +31,7 @@ void ShowStretched(TImage& view) {
 
 // A picture made from a snapshot file that could not be written afresh is of an earlier frame:
 // the view says so, and says nothing once the snapshots are new again.
-void SayWhetherOld(TImage& view, bool fresh) { view.SetNote(fresh ? "" : "Old frame: no new snapshot"); }
+void SayWhetherOld(TImage& view, bool fresh) { view.SetNote(fresh ? "" : OWN_TEXT("ImageNote", "Old frame: no new snapshot")); }
 }  // namespace
 
 void TForm1::Button2Click(TObject*) {

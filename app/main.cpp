@@ -1,5 +1,6 @@
 // The process entry: real clock, real boxes, real cameras, then the window.
 #include <QApplication>
+#include <QLocale>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/capture/SourceProvider.h"
 #include "platform/controls/CameraControlsHub.h"
 #include "platform/controls/V4l2Controls.h"
+#include "platform/language/Language.h"
 #include "platform/widgets/QtModalBoxes.h"
 #include "platform/widgets/QtTimerHost.h"
 
@@ -41,6 +43,8 @@ int main(int argc, char* argv[]) {
     // every sibling and ancestor native too, each one more window for the server to clip.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication qt(argc, argv);
+    // Our own texts in the user's language; the window's own read as designed in every one.
+    platform::Translation translation(qt, QLocale::system());
     InitializeUnit1();
 
     platform::QtTimerHost timers;

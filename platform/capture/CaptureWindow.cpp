@@ -1,5 +1,6 @@
 #include "platform/capture/CaptureWindow.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,7 +11,9 @@
 #include "platform/screen/StreamedPreview.h"
 #include "platform/screen/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/language/KnownParts.h"
 #include "platform/video/DefaultChoice.h"
+#include "platform/video/LossReasons.h"
 
 namespace platform {
 
@@ -18,6 +21,17 @@ namespace {
 constexpr LRESULT kTrue = 1;
 constexpr LRESULT kFalse = 0;
 LRESULT Answer(bool ok) { return ok ? kTrue : kFalse; }
+
+// The snapshot's status line: ours, made of these parts and of the system's words for a failed write.
+constexpr const char* kNotSaved = QT_TRANSLATE_NOOP("SnapshotStatus", "Snapshot not saved");
+constexpr const char* kNoFileName = QT_TRANSLATE_NOOP("SnapshotStatus", "no file name");
+constexpr const char* kNoNewFrame = QT_TRANSLATE_NOOP("SnapshotStatus", "no new frame");
+constexpr const char* kNotABitmap = QT_TRANSLATE_NOOP("SnapshotStatus", "the frame cannot be written as a bitmap");
+constexpr const char* kSnapshotTexts[] = {kNotSaved, kNoFileName, kNoNewFrame, kNotABitmap};
+
+QString SaveProblemShown(const std::string& problem) {
+    return TranslateKnownParts("SnapshotStatus", kSnapshotTexts, problem);
+}
 }  // namespace
 
 CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, int window_id, QWidget* parent)
@@ -176,22 +190,22 @@ bool CaptureWindow::Grab() {
 
 bool CaptureWindow::Save(const char* file_name) {
     const std::string why = SaveFrameBuffer(file_name);
-    const std::string problem = why.empty() ? std::string() : "Snapshot not saved: " + why;
+    const std::string problem = why.empty() ? std::string() : std::string(kNotSaved) + ": " + why;
     if (problem != save_problem_) {
         save_problem_ = problem;
         // The status line is cut to the panel's width; the whole of it stays a pointer away.
-        setToolTip(QString::fromStdString(save_problem_));
+        setToolTip(SaveProblemShown(save_problem_));
     }
     return why.empty();
 }
 
 std::string CaptureWindow::SaveFrameBuffer(const char* file_name) {
-    if (!file_name) return "no file name";
-    if (!frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return "no new frame";
+    if (!file_name) return kNoFileName;
+    if (!frame_buffer_ || !Connected() || !source_ || !source_->Status().live) return kNoNewFrame;
     const Frame& f = *frame_buffer_;
     const std::vector<std::uint8_t> bytes =
         f.Whole() ? EncodeBmp24FromBgrx(f.width, f.height, f.Pixels(), f.stride) : std::vector<std::uint8_t>();
-    if (bytes.empty()) return "the frame cannot be written as a bitmap";
+    if (bytes.empty()) return kNotABitmap;
     if (const std::error_code error = service_.WriteSnapshot(file_name, bytes)) {
         return std::string(file_name) + ": " + error.message();
     }
@@ -306,6 +320,15 @@ StreamedPreview* CaptureWindow::Output() {
     return output_.get();
 }
 
+QStringList CaptureWindow::MarkText() const {
+    if (!MarkShown()) return {};
+    QStringList said{QCoreApplication::translate("CaptureWindow", "no signal  %1 s").arg(shown_status_.ms_since_last_frame / 1000)};
+    if (!shown_status_.problem.empty()) said << TranslateKnownParts("LossReason", kLossReasons, shown_status_.problem);
+    return said;
+}
+
+QString CaptureWindow::StatusLine() const { return SaveProblemShown(shown_save_problem_); }
+
 bool CaptureWindow::MarkShown() const { return preview_on_ && Connected() && !shown_status_.live && source_; }
 
 const QImage& CaptureWindow::Picture() {
@@ -318,21 +341,20 @@ const QImage& CaptureWindow::Picture() {
     QPainter painter(&composed_);
     if (!shown_image_.isNull()) painter.drawImage(0, 0, shown_image_);
     if (MarkShown()) {
-        const QString mark = QStringLiteral("no signal  %1 s").arg(shown_status_.ms_since_last_frame / 1000);
+        const QStringList said = MarkText();
         painter.setPen(Qt::red);
         QFont font = this->font();
         font.setBold(true);
         painter.setFont(font);
         // The panel shows only the top-left part of the window: keep the text within it.
         const QRect visible = VisibleArea().adjusted(6, 6, -6, -6);
-        painter.drawText(visible, Qt::AlignLeft | Qt::AlignTop, mark);
+        painter.drawText(visible, Qt::AlignLeft | Qt::AlignTop, said[0]);
         // Why, in words a user can act on (already free of any password).
-        if (!shown_status_.problem.empty()) {
+        if (said.size() > 1) {
             font.setBold(false);
             painter.setFont(font);
             const int line = painter.fontMetrics().height();
-            painter.drawText(visible.adjusted(0, line + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             QString::fromStdString(shown_status_.problem));
+            painter.drawText(visible.adjusted(0, line + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, said[1]);
         }
     }
     if (!shown_save_problem_.empty()) {
@@ -344,7 +366,7 @@ const QImage& CaptureWindow::Picture() {
         painter.fillRect(band, Qt::black);
         painter.setPen(Qt::red);
         painter.drawText(band.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(shown_save_problem_), Qt::ElideRight,
+                         painter.fontMetrics().elidedText(StatusLine(), Qt::ElideRight,
                                                           band.width() - 12));
     }
     return composed_;

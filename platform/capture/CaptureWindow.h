@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -46,6 +47,10 @@ public:
     // Why the last snapshot was not saved, as the window's status line says it; empty once one
     // has been saved.
     const std::string& SaveProblem() const { return save_problem_; }
+    // What the window says over its picture, in the user's language: the "no signal" mark and
+    // why, or nothing while the source is live; the snapshot's status line, or nothing.
+    QStringList MarkText() const;
+    QString StatusLine() const;
     // The service has a fresh list of cameras: a window still waiting for it picks its source.
     void CamerasListed();
 

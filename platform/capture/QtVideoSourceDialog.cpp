@@ -1,6 +1,7 @@
 #include "platform/capture/QtVideoSourceDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 
 #include "platform/capture/CameraControlsPanel.h"
 #include "platform/capture/UrlCredentialFields.h"
+#include "platform/language/KnownParts.h"
 #include "platform/video/DefaultChoice.h"
 #include "platform/video/RedactUrl.h"
 #include "platform/video/SourceRefusal.h"
@@ -27,8 +29,8 @@ namespace {
 enum Entry { kCamera, kUrl, kFile, kTestScene, kFirstFound };
 constexpr int kNotConnected = -1;
 
-constexpr const char* kEnterUrl = "Enter the network camera's URL, or choose another source";
-constexpr const char* kEnterFile = "Enter the video file's path, or choose another source";
+constexpr const char* kEnterUrl = QT_TRANSLATE_NOOP("VideoSourceDialog", "Enter the network camera's URL, or choose another source");
+constexpr const char* kEnterFile = QT_TRANSLATE_NOOP("VideoSourceDialog", "Enter the video file's path, or choose another source");
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -40,18 +42,18 @@ bool IsCameraShownAsCurrent(const SourceChoice& current, const CameraOffer& offe
 void AddCameraEntries(QComboBox& source, const SourceChoice& current, const CameraOffer& offer) {
     const std::vector<SourceChoice>& cameras = offer.cameras;
     for (std::size_t i = 0; i < cameras.size(); ++i) {
-        source.addItem(QStringLiteral("Camera: %1").arg(Q(cameras[i].label)), QVariantList{kCamera, int(i)});
+        source.addItem(QCoreApplication::translate("VideoSourceDialog", "Camera: %1").arg(Q(cameras[i].label)), QVariantList{kCamera, int(i)});
     }
     const bool current_listed = std::any_of(cameras.begin(), cameras.end(),
                                             [&](const SourceChoice& camera) { return camera.location == current.location; });
     // A camera unplugged since it was chosen stays the window's source, and comes back by itself
     // once it is plugged in again: offered under the name it had, so that OK keeps it.
     if (IsCameraShownAsCurrent(current, offer) && !current_listed) {
-        source.addItem(QStringLiteral("Camera: (not connected) %1").arg(Q(current.label)),
+        source.addItem(QCoreApplication::translate("VideoSourceDialog", "Camera: (not connected) %1").arg(Q(current.label)),
                        QVariantList{kCamera, kNotConnected});
     }
     if (offer.awaiting_list) {
-        source.addItem(QStringLiteral("Camera: the first one found (still looking for cameras)"),
+        source.addItem(QCoreApplication::translate("VideoSourceDialog", "Camera: the first one found (still looking for cameras)"),
                        QVariantList{kFirstFound, 0});
     }
 }
@@ -85,23 +87,23 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     const std::vector<SourceChoice>& cameras = offer.cameras;
     QDialog dialog(parent ? parent->window() : nullptr);
     dialog.setObjectName(QStringLiteral("VideoSourceDialog"));
-    dialog.setWindowTitle(QStringLiteral("Video source - %1").arg(Q(window_name)));
+    dialog.setWindowTitle(QCoreApplication::translate("VideoSourceDialog", "Video source - %1").arg(Q(window_name)));
 
     auto* source = new QComboBox(&dialog);
     source->setObjectName(QStringLiteral("Source"));
     AddCameraEntries(*source, current, offer);
-    source->addItem(QStringLiteral("Network camera (rtsp:// or http:// URL)"), QVariantList{kUrl, 0});
-    source->addItem(QStringLiteral("Video file (played in a loop)"), QVariantList{kFile, 0});
-    source->addItem(QStringLiteral("Built-in test scene"), QVariantList{kTestScene, 0});
+    source->addItem(QCoreApplication::translate("VideoSourceDialog", "Network camera (rtsp:// or http:// URL)"), QVariantList{kUrl, 0});
+    source->addItem(QCoreApplication::translate("VideoSourceDialog", "Video file (played in a loop)"), QVariantList{kFile, 0});
+    source->addItem(QCoreApplication::translate("VideoSourceDialog", "Built-in test scene"), QVariantList{kTestScene, 0});
 
     const bool current_is_url = current.kind == SourceChoice::Kind::Url;
     auto* network = new UrlCredentialFields(&dialog, current_is_url ? current.location : std::string());
 
     auto* file = new QLineEdit(current.kind == SourceChoice::Kind::File ? Q(current.location) : QString(), &dialog);
     file->setObjectName(QStringLiteral("File"));
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), &dialog);
+    auto* browse = new QPushButton(QCoreApplication::translate("VideoSourceDialog", "Browse..."), &dialog);
     QObject::connect(browse, &QPushButton::clicked, [&] {
-        const QString picked = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Video file"), file->text());
+        const QString picked = QFileDialog::getOpenFileName(&dialog, QCoreApplication::translate("VideoSourceDialog", "Video file"), file->text());
         if (!picked.isEmpty()) file->setText(picked);
     });
     auto* file_row = new QHBoxLayout;
@@ -125,16 +127,19 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
     refusal->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    // Said in our words, so that they speak the dialog's language without Qt's own translations.
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("VideoSourceDialog", "OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("VideoSourceDialog", "Cancel"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto* form = new QFormLayout(&dialog);
-    form->addRow(QStringLiteral("Source:"), source);
-    form->addRow(QStringLiteral("URL:"), network->Url());
-    form->addRow(QStringLiteral("User:"), network->User());
-    form->addRow(QStringLiteral("Password:"), network->Password());
-    form->addRow(QStringLiteral("File:"), file_row);
-    form->addRow(QStringLiteral("Width:"), width);
-    form->addRow(QStringLiteral("Height:"), height);
+    form->addRow(QCoreApplication::translate("VideoSourceDialog", "Source:"), source);
+    form->addRow(QCoreApplication::translate("VideoSourceDialog", "URL:"), network->Url());
+    form->addRow(QCoreApplication::translate("VideoSourceDialog", "User:"), network->User());
+    form->addRow(QCoreApplication::translate("VideoSourceDialog", "Password:"), network->Password());
+    form->addRow(QCoreApplication::translate("VideoSourceDialog", "File:"), file_row);
+    form->addRow(QCoreApplication::translate("VideoSourceDialog", "Width:"), width);
+    form->addRow(QCoreApplication::translate("VideoSourceDialog", "Height:"), height);
     // A camera's own controls, for the camera picked in the list; none for other sources.
     CameraControlsPanel* controls = controls_ ? new CameraControlsPanel(*controls_, &dialog) : nullptr;
     if (controls) form->addRow(controls);
@@ -195,7 +200,7 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
             dialog.accept();
             return;
         }
-        refusal->setText(Q(why));
+        refusal->setText(TranslateWhole(!chosen ? "VideoSourceDialog" : "SourceRefusal", why));
         refusal->show();
     });
     // A refusal speaks of the entry as it was: once that changes, it goes.

@@ -1,5 +1,6 @@
 #include "platform/capture/UrlCredentialFields.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -43,7 +44,7 @@ UrlCredentialFields::UrlCredentialFields(QWidget* parent, const std::string& loc
     password_->setObjectName(QStringLiteral("Password"));
     password_->setEchoMode(QLineEdit::Password);
     if (!kept_password_.empty()) {
-        password_->setPlaceholderText(QStringLiteral("Password kept; type to replace it"));
+        password_->setPlaceholderText(QCoreApplication::translate("VideoSourceDialog", "Password kept; type to replace it"));
     }
 
     connect(url_, &QLineEdit::textChanged, this, [this](const QString& text) {

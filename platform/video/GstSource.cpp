@@ -287,7 +287,7 @@ PipelinePtr StartPipeline(const PipelineSpec& order,
     if (gst_element_set_state(built.pipeline.get(), GST_STATE_PLAYING) ==
         GST_STATE_CHANGE_FAILURE) {
         // The bus usually said why already; the first word wins.
-        shared->Fail(generation, "Cannot start the stream");
+        shared->Fail(generation, kCannotStart);
     }
     return std::move(built.pipeline);
 }
@@ -320,7 +320,7 @@ void RunWorker(PipelineSpec order, std::shared_ptr<GstSource::Shared> shared) {
             shared->rewind = false;
             if (!pipeline || built_generation != generation) continue;
             lock.unlock();
-            if (!Rewind(pipeline.get())) shared->Fail(generation, "Cannot return to the start");
+            if (!Rewind(pipeline.get())) shared->Fail(generation, kCannotRewind);
             lock.lock();
             continue;
         }
@@ -442,7 +442,7 @@ std::shared_ptr<const Frame> GstSource::Latest() {
 SourceStatus GstSource::Status() {
     if (!running_) {
         SourceStatus status;
-        status.problem = description_ + " is stopped";
+        status.problem = description_ + " " + kStopped;
         return status;
     }
     const std::int64_t now = now_ms_();

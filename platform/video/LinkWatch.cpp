@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/video/LossReasons.h"
+
 namespace platform {
 namespace {
 
 constexpr std::int64_t kFirstDelayMs = 1000;
 constexpr std::int64_t kLongestDelayMs = 2000;
 constexpr std::int64_t kLongestPatientDelayMs = 30000;
-constexpr const char* kConnecting = "Waiting for the first frame";
 
 std::string NoNewFrame(std::int64_t ms) {
     return "No new frame for " + std::to_string(ms / 1000) + " seconds";

@@ -158,7 +158,7 @@ std::string ProblemText(PipelineSpec::Input input, const BusError& error) {
         case PipelineSpec::Input::File: text = FileProblem(error); break;
         case PipelineSpec::Input::TestPattern: text = error.message; break;
     }
-    return text.empty() ? "Stream error" : text;
+    return text.empty() ? kStreamError : text;
 }
 
 bool LoginRefused(PipelineSpec::Input input, const BusError& error) {

@@ -8,36 +8,9 @@
 #include <string>
 
 #include "platform/video/GstSource.h"
+#include "platform/video/LossReasons.h"
 
 namespace platform {
-
-inline constexpr const char* kCameraBusy = "The camera is busy: another program is using it";
-inline constexpr const char* kCameraDenied =
-    "Permission denied: your user must be in the video group "
-    "(sudo adduser $USER video, then log in again)";
-inline constexpr const char* kCameraUnplugged = "The camera was unplugged";
-inline constexpr const char* kCameraUnreadable = "The camera cannot be opened";
-inline constexpr const char* kCameraUndecodable = "The camera's picture cannot be decoded";
-inline constexpr const char* kCameraFormatRefused =
-    "The camera cannot deliver a picture that can be shown at this size";
-inline constexpr const char* kFileMissing = "The file does not exist";
-inline constexpr const char* kFileDenied = "The file cannot be read: permission denied";
-inline constexpr const char* kFileUnplayable = "The file cannot be played";
-inline constexpr const char* kServerUnreachable = "The server cannot be reached";
-inline constexpr const char* kLoginRefused =
-    "The login was refused: check the user name and password";
-inline constexpr const char* kNoStreamThere = "The server has no stream at this address";
-inline constexpr const char* kStreamUnplayable = "The camera's stream cannot be played";
-inline constexpr const char* kStreamNotSetUp = "The server offers no stream that can be set up";
-inline constexpr const char* kTransportRefused = "The camera refuses to send its stream over TCP or UDP";
-inline constexpr const char* kServerEnded = "The server ended the stream";
-inline constexpr const char* kEndOfStream = "End of stream";
-inline constexpr const char* kPictureTooLarge = "The picture is too large to show";
-inline constexpr const char* kPictureUnreadable = "The source sends pictures whose size cannot be read";
-inline constexpr const char* kPictureWithoutEnd =
-    "The camera sends a picture larger than 16 MB, or one without end";
-inline constexpr const char* kDescriptionTooLarge =
-    "The server's description of the stream is too large";
 
 // The domain of the errors the program posts itself when it refuses what a source sends; their
 // message is the text to show.

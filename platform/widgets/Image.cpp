@@ -1,5 +1,6 @@
 #include "platform/widgets/Image.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -36,7 +37,8 @@ private:
         const QRect band(0, 0, width(), painter.fontMetrics().height() + 4);
         painter.fillRect(band, Qt::black);
         painter.setPen(Qt::red);
-        const QString note = QString::fromStdString(owner_.note_);
+        // A note is ours (OWN_TEXT "ImageNote"): said in the user's language.
+        const QString note = QCoreApplication::translate("ImageNote", owner_.note_.c_str());
         painter.drawText(band.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(note, Qt::ElideRight, band.width() - 8));
     }

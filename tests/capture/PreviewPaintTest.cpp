@@ -13,6 +13,8 @@
 #include "platform/capture/CaptureService.h"
 #include "tests/support/KeepSourceDialog.h"
 #include "platform/core/VirtualTimerHost.h"
+#include "platform/language/Language.h"
+#include "platform/video/LossReasons.h"
 #include "tests/support/MemorySources.h"
 
 namespace {
@@ -169,6 +171,48 @@ TEST_F(PreviewPaint, AnUnwrittenSnapshotIsSaidOnTheStatusLine) {
     snapshot();
     EXPECT_EQ(window->SaveProblem(), "");
     EXPECT_EQ(covered_at_the_foot(), 0) << "the status line outlived the failure";
+}
+
+// The mark, the reason under it and the status line speak the user's language; the source's
+// name and the system's words for a failed write stay as they are.
+TEST_F(PreviewPaint, TheMarkTheReasonAndTheStatusLineAreInTheUsersLanguage) {
+    struct LocaleRow {
+        QLocale locale;
+        QStringList mark;
+        QString status;
+    };
+    const LocaleRow rows[] = {
+        {QLocale(QStringLiteral("zh_TW")), {QStringLiteral("無訊號  0 秒"), QStringLiteral("Door camera: 攝影機已被拔除")},
+         QStringLiteral("快照未儲存: place1.bmp: No space left on device")},
+        {QLocale::c(), {QStringLiteral("no signal  0 s"), QStringLiteral("Door camera: The camera was unplugged")},
+         QStringLiteral("Snapshot not saved: place1.bmp: No space left on device")},
+    };
+    std::error_code refusal;
+    capture.UseSnapshotWriter([&](const std::string&, const std::vector<std::uint8_t>&) { return refusal; });
+    const auto snapshot = [&] {
+        Send(WM_CAP_GRAB_FRAME_NOSTOP, 0);
+        windows.SendMessageA(window->Handle(), WM_CAP_FILE_SAVEDIBA, 0, reinterpret_cast<LPARAM>("place1.bmp"));
+    };
+    sources.problem = std::string("Door camera: ") + kCameraUnplugged;
+    for (const LocaleRow& row : rows) {
+        SCOPED_TRACE(row.locale.name().toStdString());
+        Translation translation(*QCoreApplication::instance(), row.locale);
+        ASSERT_TRUE(translation.Loaded());
+        sources.live = true;
+        refusal.clear();
+        Run(30);
+        snapshot();
+        Run(30);
+        EXPECT_TRUE(window->MarkText().isEmpty());
+        EXPECT_TRUE(window->StatusLine().isEmpty());
+        refusal = std::make_error_code(std::errc::no_space_on_device);
+        snapshot();
+        sources.live = false;
+        Run(30);
+        EXPECT_EQ(window->MarkText().join(u'|').toStdString(), row.mark.join(u'|').toStdString());
+        EXPECT_EQ(window->StatusLine().toStdString(), row.status.toStdString());
+        EXPECT_EQ(window->toolTip().toStdString(), row.status.toStdString());
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 
 #include "platform/capture/QtVideoSourceDialog.h"
+#include "platform/language/Language.h"
 #include "platform/video/RedactUrl.h"
 
 namespace platform {
@@ -502,6 +503,47 @@ TEST(VideoSourceDialog, AnotherSourceCanBeChosenBesideAnUnpluggedCamera) {
             {{plugged}, false});
         ASSERT_TRUE(chosen.has_value()) << entry.toStdString();
         EXPECT_EQ(chosen->location, entry.startsWith("Camera") ? plugged.location : std::string());
+    }
+}
+
+// The dialog in the user's language, Traditional Chinese or English; a refusal too. The camera's
+// name is the system's own and reads the same in both.
+TEST(VideoSourceDialog, SpeaksTraditionalChineseOrEnglishAsTheLocaleAsks) {
+    struct LocaleRow {
+        QLocale locale;
+        QStringList expected;  // texts that must show
+        QString refused;       // what OK says with a folder entered as the video file
+    };
+    const LocaleRow rows[] = {
+        {QLocale(QStringLiteral("zh_TW")),
+         {QStringLiteral("視訊來源 - Camera 1"), QStringLiteral("來源："), QStringLiteral("網址："), QStringLiteral("密碼："),
+          QStringLiteral("攝影機：Door"), QStringLiteral("網路攝影機（rtsp:// 或 http:// 網址）"),
+          QStringLiteral("影片檔（循環播放）"), QStringLiteral("內建測試畫面"), QStringLiteral("確定"), QStringLiteral("取消")},
+         QStringLiteral("這是資料夾，不是影片檔。")},
+        {QLocale::c(),
+         {QStringLiteral("Video source - Camera 1"), QStringLiteral("Source:"), QStringLiteral("URL:"),
+          QStringLiteral("Password:"), QStringLiteral("Camera: Door"), QStringLiteral("Network camera (rtsp:// or http:// URL)"),
+          QStringLiteral("Video file (played in a loop)"), QStringLiteral("Built-in test scene"), QStringLiteral("OK"),
+          QStringLiteral("Cancel")},
+         QStringLiteral("This is a folder, not a video file.")},
+    };
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (const LocaleRow& row : rows) {
+        SCOPED_TRACE(row.locale.name().toStdString());
+        Translation translation(*QCoreApplication::instance(), row.locale);
+        ASSERT_TRUE(translation.Loaded());
+        CameraOffer offer;
+        offer.cameras.push_back(CameraAt("/dev/video0", "Door"));
+        Drive(SourceChoice{}, [&](QDialog& dialog) {
+            const QStringList shown = ShownTexts(dialog);
+            for (const QString& text : row.expected) EXPECT_TRUE(shown.contains(text)) << text.toStdString();
+            auto* source = dialog.findChild<QComboBox*>(QStringLiteral("Source"));
+            ASSERT_NE(source, nullptr);
+            source->setCurrentIndex(source->count() - 2);  // the video file
+            dialog.findChild<QLineEdit*>(QStringLiteral("File"))->setText(Q(folder.string()));
+            ClickOk(dialog);
+            EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Refusal"))->text().toStdString(), row.refused.toStdString());
+        }, offer);
     }
 }
 

@@ -156,13 +156,15 @@ write_gray_bmp() {
     } >"$1"
 }
 
-# start_program BINARY: runs it in the current folder; sets PROGRAM_PID and MAIN_WINDOW.
+# start_program BINARY: runs it in the current folder; sets PROGRAM_PID and MAIN_WINDOW. It runs
+# in the locale PROGRAM_LANG (C.UTF-8 unless set), whatever the caller's: the runs find our own
+# windows by their English titles.
 # A program that could not reach the display is started again (twice at most): the display is
 # ours and answered a moment ago, so that is the test bed's hiccup; any other early end fails.
 start_program() {
     local attempt
     for attempt in 1 2 3; do
-        "$1" >program.log 2>&1 &
+        LANG=${PROGRAM_LANG:-C.UTF-8} LC_ALL='' LC_MESSAGES='' LANGUAGE='' "$1" >program.log 2>&1 &
         PROGRAM_PID=$!
         if MAIN_WINDOW=$(wait_window '^Form1$' 30 "$PROGRAM_PID"); then
             break

@@ -17,11 +17,13 @@
 #   run.sh fifo PROGRAM              camera 1's video file replaced by a FIFO that nobody
 #                                    writes: the camera, trying the file again, never opens it;
 #                                    leave, and the process is gone within 2 s
+#   run.sh chinese PROGRAM           started with LANG=zh_TW.UTF-8: the window keeps its title,
+#                                    both source dialogs come with Chinese titles; leave
 #
 # CHANGECAM_E2E_SCREENSHOTS=<folder> keeps setup.png and detecting.png of the typical run there.
 set -euo pipefail
 
-mode=${1:?mode: typical, sources, missing-snapshot, refused, lost or fifo}
+mode=${1:?mode: typical, sources, missing-snapshot, refused, lost, fifo or chinese}
 program=$(realpath "${2:?path of the changecam program}")
 here=$(cd "$(dirname "$0")" && pwd)
 server=${3:+$(realpath "$3")}
@@ -516,8 +518,48 @@ fifo() {
     [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS, expected 0"
 }
 
+# Our texts in Chinese, the window's own as designed: the window is found by its title "Form1"
+# (start_program), the dialogs only by their Chinese titles.
+# xdotool matches its patterns against titles as bytes of ASCII only: a dialog is found by the
+# window's name after " - " and its whole title then compared.
+titled_dialog() {
+    local start id
+    start=$(now)
+    while before_deadline "$start" 15; do
+        for id in $(xdo search --onlyvisible --name " - ${1#* - }\$" 2>/dev/null || true); do
+            if [ "$(xdo getwindowname "$id")" = "$1" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no window titled '$1' within 15 s (English: $(find_window '^Video source'))"
+}
+
+# accept_titled BUTTON_XY TITLE: the button opens the dialog titled TITLE, which Return accepts.
+accept_titled() {
+    # shellcheck disable=SC2086
+    click $1
+    local dialog
+    dialog=$(titled_dialog "$2")
+    sleep 0.5
+    press "$dialog" Return
+    wait_closed "${2#* - }\$" "$dialog" 10
+}
+
+chinese() {
+    PROGRAM_LANG=zh_TW.UTF-8 start_program "$program"
+    accept_titled "$BUTTON1" '視訊來源 - My Capture Window'
+    accept_titled "$BUTTON4" '視訊來源 - My Capture Window2'
+    [ -n "$(find_window '^Form1$')" ] || fail "the window's title changed under LANG=zh_TW.UTF-8"
+    note "both source dialogs in Chinese, the window still Form1"
+    leave
+}
+
 case $mode in
     typical) typical ;;
+    chinese) chinese ;;
     lost) lost ;;
     refused) refused ;;
     sources) sources ;;

@@ -27,16 +27,18 @@ class MemorySource final : public platform::FrameSource {
 public:
     // A source that `pushes` makes a frame only on Push and tells its listeners of it, as a
     // source with a thread of its own does; any other makes one whenever asked.
+    // While not `live` it says `problem`.
     MemorySource(const Picture& picture, int scene_index, platform::TimerHost& clock, const bool& live,
-                 std::vector<MemorySource*>* pushers = nullptr)
-        : picture_(picture), scene_index_(scene_index), clock_(clock), live_(live), pushers_(pushers) {
+                 const std::string& problem, std::vector<MemorySource*>* pushers = nullptr)
+        : picture_(picture), scene_index_(scene_index), clock_(clock), live_(live), problem_(problem),
+          pushers_(pushers) {
         if (pushers_) pushers_->push_back(this);
     }
     ~MemorySource() override;
     void Start() override { running_ = true; }
     void Stop() override { running_ = false; }
     std::shared_ptr<const platform::Frame> Latest() override;
-    platform::SourceStatus Status() override { return {running_ && live_, 0, live_ ? "" : "lost"}; }
+    platform::SourceStatus Status() override { return {running_ && live_, 0, live_ ? "" : problem_}; }
     std::string Description() const override { return "memory"; }
     platform::FrameListeners::Id Listen(platform::FrameListener listener) override {
         return pushers_ ? listeners_.Add(std::move(listener)) : 0;
@@ -52,6 +54,7 @@ private:
     int scene_index_;
     platform::TimerHost& clock_;
     const bool& live_;
+    const std::string& problem_;
     std::vector<MemorySource*>* pushers_;
     bool running_ = false;
     std::shared_ptr<const platform::Frame> last_;
@@ -70,7 +73,7 @@ public:
     }
     std::unique_ptr<platform::FrameSource> Make(const platform::SourceChoice& choice, int scene_index) override {
         made.push_back(choice);
-        return std::make_unique<MemorySource>(picture, scene_index, clock_, live, pushes ? &pushers_ : nullptr);
+        return std::make_unique<MemorySource>(picture, scene_index, clock_, live, problem, pushes ? &pushers_ : nullptr);
     }
     // Every source made with `pushes` that is still there makes a new frame.
     void Push() {
@@ -80,6 +83,7 @@ public:
     std::vector<platform::SourceChoice> cameras;
     Picture picture = [](int scene, std::int64_t) { return StillPicture(scene); };
     bool live = true;  // false: every source is lost
+    std::string problem = "lost";  // what a lost source says
     bool pushes = false;  // sources made from now on push their frames (see MemorySource)
     std::vector<platform::SourceChoice> made;
 

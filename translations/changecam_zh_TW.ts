@@ -1,0 +1,278 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>CaptureWindow</name>
+    <message>
+        <source>no signal  %1 s</source>
+        <translation>無訊號  %1 秒</translation>
+    </message>
+</context>
+<context>
+    <name>ImageNote</name>
+    <message>
+        <source>Old frame: no new snapshot</source>
+        <translation>舊畫面：沒有新的快照</translation>
+    </message>
+</context>
+<context>
+    <name>LossReason</name>
+    <message>
+        <source>The camera is busy: another program is using it</source>
+        <translation>攝影機忙碌中：另一個程式正在使用它</translation>
+    </message>
+    <message>
+        <source>Permission denied: your user must be in the video group (sudo adduser $USER video, then log in again)</source>
+        <translation>權限不足：您的使用者必須屬於 video 群組（sudo adduser $USER video，然後重新登入）</translation>
+    </message>
+    <message>
+        <source>The camera was unplugged</source>
+        <translation>攝影機已被拔除</translation>
+    </message>
+    <message>
+        <source>The camera cannot be opened</source>
+        <translation>無法開啟攝影機</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s picture cannot be decoded</source>
+        <translation>無法解碼攝影機的畫面</translation>
+    </message>
+    <message>
+        <source>The camera cannot deliver a picture that can be shown at this size</source>
+        <translation>攝影機無法提供可在此大小顯示的畫面</translation>
+    </message>
+    <message>
+        <source>The file does not exist</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: permission denied</source>
+        <translation>無法讀取檔案：權限不足</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>無法播放檔案</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached</source>
+        <translation>無法連線到伺服器</translation>
+    </message>
+    <message>
+        <source>The login was refused: check the user name and password</source>
+        <translation>登入被拒：請檢查使用者名稱與密碼</translation>
+    </message>
+    <message>
+        <source>The server has no stream at this address</source>
+        <translation>伺服器在此位址沒有串流</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s stream cannot be played</source>
+        <translation>無法播放攝影機的串流</translation>
+    </message>
+    <message>
+        <source>The server offers no stream that can be set up</source>
+        <translation>伺服器沒有可以設定的串流</translation>
+    </message>
+    <message>
+        <source>The camera refuses to send its stream over TCP or UDP</source>
+        <translation>攝影機拒絕以 TCP 或 UDP 傳送串流</translation>
+    </message>
+    <message>
+        <source>The server ended the stream</source>
+        <translation>伺服器結束了串流</translation>
+    </message>
+    <message>
+        <source>End of stream</source>
+        <translation>串流結束</translation>
+    </message>
+    <message>
+        <source>The picture is too large to show</source>
+        <translation>畫面太大，無法顯示</translation>
+    </message>
+    <message>
+        <source>The source sends pictures whose size cannot be read</source>
+        <translation>來源送出的畫面無法讀取其大小</translation>
+    </message>
+    <message>
+        <source>The camera sends a picture larger than 16 MB, or one without end</source>
+        <translation>攝影機送出大於 16 MB 或沒有結尾的畫面</translation>
+    </message>
+    <message>
+        <source>The server&apos;s description of the stream is too large</source>
+        <translation>伺服器對串流的描述太大</translation>
+    </message>
+    <message>
+        <source>Waiting for the first frame</source>
+        <translation>正在等待第一個畫面</translation>
+    </message>
+    <message>
+        <source>Stream error</source>
+        <translation>串流錯誤</translation>
+    </message>
+    <message>
+        <source>Cannot start the stream</source>
+        <translation>無法開始串流</translation>
+    </message>
+    <message>
+        <source>Cannot return to the start</source>
+        <translation>無法回到開頭</translation>
+    </message>
+    <message>
+        <source>is stopped</source>
+        <translation>已停止</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotStatus</name>
+    <message>
+        <source>Snapshot not saved</source>
+        <translation>快照未儲存</translation>
+    </message>
+    <message>
+        <source>no file name</source>
+        <translation>沒有檔名</translation>
+    </message>
+    <message>
+        <source>no new frame</source>
+        <translation>沒有新的畫面</translation>
+    </message>
+    <message>
+        <source>the frame cannot be written as a bitmap</source>
+        <translation>畫面無法寫成點陣圖</translation>
+    </message>
+</context>
+<context>
+    <name>SourceRefusal</name>
+    <message>
+        <source>No URL given.</source>
+        <translation>沒有輸入網址。</translation>
+    </message>
+    <message>
+        <source>The URL holds a control character (a line break or a tab, say).</source>
+        <translation>網址含有控制字元（例如換行或定位字元）。</translation>
+    </message>
+    <message>
+        <source>A network camera&apos;s URL begins with rtsp://, rtsps://, http:// or https://.</source>
+        <translation>網路攝影機的網址以 rtsp://、rtsps://、http:// 或 https:// 開頭。</translation>
+    </message>
+    <message>
+        <source>The URL names no camera after &quot;://&quot;.</source>
+        <translation>網址在「://」之後沒有指明攝影機。</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a video file.</source>
+        <translation>這是資料夾，不是影片檔。</translation>
+    </message>
+    <message>
+        <source>This is a named pipe (FIFO), not a video file.</source>
+        <translation>這是具名管道（FIFO），不是影片檔。</translation>
+    </message>
+    <message>
+        <source>This is a device, not a video file; a camera is chosen from the list.</source>
+        <translation>這是裝置，不是影片檔；攝影機請從清單中選擇。</translation>
+    </message>
+    <message>
+        <source>This is a socket, not a video file.</source>
+        <translation>這是通訊端（socket），不是影片檔。</translation>
+    </message>
+    <message>
+        <source>This is not a video file.</source>
+        <translation>這不是影片檔。</translation>
+    </message>
+    <message>
+        <source>This is not a camera device.</source>
+        <translation>這不是攝影機裝置。</translation>
+    </message>
+    <message>
+        <source>No file given.</source>
+        <translation>沒有輸入檔案。</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSourceDialog</name>
+    <message>
+        <source>Enter the network camera&apos;s URL, or choose another source</source>
+        <translation>請輸入網路攝影機的網址，或選擇其他來源</translation>
+    </message>
+    <message>
+        <source>Enter the video file&apos;s path, or choose another source</source>
+        <translation>請輸入影片檔的路徑，或選擇其他來源</translation>
+    </message>
+    <message>
+        <source>Camera: %1</source>
+        <translation>攝影機：%1</translation>
+    </message>
+    <message>
+        <source>Camera: (not connected) %1</source>
+        <translation>攝影機：（未連接）%1</translation>
+    </message>
+    <message>
+        <source>Camera: the first one found (still looking for cameras)</source>
+        <translation>攝影機：第一台找到的（仍在尋找攝影機）</translation>
+    </message>
+    <message>
+        <source>Video source - %1</source>
+        <translation>視訊來源 - %1</translation>
+    </message>
+    <message>
+        <source>Network camera (rtsp:// or http:// URL)</source>
+        <translation>網路攝影機（rtsp:// 或 http:// 網址）</translation>
+    </message>
+    <message>
+        <source>Video file (played in a loop)</source>
+        <translation>影片檔（循環播放）</translation>
+    </message>
+    <message>
+        <source>Built-in test scene</source>
+        <translation>內建測試畫面</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>瀏覽...</translation>
+    </message>
+    <message>
+        <source>Video file</source>
+        <translation>影片檔</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Source:</source>
+        <translation>來源：</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>網址：</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>使用者：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密碼：</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>檔案：</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>寬度：</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Password kept; type to replace it</source>
+        <translation>已保留密碼；輸入新密碼即可取代</translation>
+    </message>
+</context>
+</TS>
