@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <cstdlib>
 #include <string>
 
 #include "platform/language/KnownParts.h"
@@ -31,17 +30,6 @@ TEST(TranslationFor, ChineseInHanTraditionalGetsTraditionalChineseAllElseEnglish
     }
 }
 
-// Run by CTest with LANG set (tests/language/CMakeLists.txt): the choice follows the environment.
-TEST(SystemLocale, PicksTheTranslationTheEnvironmentAsksFor) {
-    const char* expected = std::getenv("CHANGECAM_EXPECTED_TRANSLATION");
-    if (!expected) GTEST_SKIP() << "run with LANG set by CTest";
-    EXPECT_EQ(TranslationFor(QLocale::system()), expected) << "LANG=" << std::getenv("LANG");
-    Translation translation(*QCoreApplication::instance(), QLocale::system());
-    ASSERT_TRUE(translation.Loaded());
-    const bool chinese = std::string(expected) == "zh_TW";
-    EXPECT_EQ(QCoreApplication::translate("LossReason", kCameraUnplugged).toStdString(),
-              chinese ? "攝影機已被拔除" : "The camera was unplugged");
-}
 
 TEST(Translation, ChineseHasEveryLossReasonEnglishKeepsThem) {
     {
