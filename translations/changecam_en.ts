@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>ActivityHook</name>
+    <message>
+        <source>Activity…</source>
+        <translation>Activity…</translation>
+    </message>
+</context>
+<context>
     <name>CaptureWindow</name>
     <message>
         <source>no signal  %1 s</source>
@@ -120,6 +127,13 @@
     <message>
         <source>is stopped</source>
         <translation>is stopped</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Folder for the pictures of events</source>
+        <translation>Folder for the pictures of events</translation>
     </message>
 </context>
 <context>
@@ -273,6 +287,176 @@
     <message>
         <source>Password kept; type to replace it</source>
         <translation>Password kept; type to replace it</translation>
+    </message>
+</context>
+<context>
+    <name>activity::ActivityWindow</name>
+    <message>
+        <source>changecam activity</source>
+        <translation>changecam activity</translation>
+    </message>
+</context>
+<context>
+    <name>activity::CameraBox</name>
+    <message>
+        <source>Camera %1</source>
+        <translation>Camera %1</translation>
+    </message>
+    <message>
+        <source>Changed: %1 %</source>
+        <translation>Changed: %1 %</translation>
+    </message>
+    <message>
+        <source>Camera %1 changed</source>
+        <translation>Camera %1 changed</translation>
+    </message>
+    <message>
+        <source>Camera %1 threshold</source>
+        <translation>Camera %1 threshold</translation>
+    </message>
+    <message>
+        <source>Camera %1 event level</source>
+        <translation>Camera %1 event level</translation>
+    </message>
+    <message>
+        <source>Camera %1 mask at the slider&apos;s threshold</source>
+        <translation>Camera %1 mask at the slider&apos;s threshold</translation>
+    </message>
+    <message>
+        <source>Event level:</source>
+        <translation>Event level:</translation>
+    </message>
+    <message>
+        <source>No tick yet</source>
+        <translation>No tick yet</translation>
+    </message>
+    <message>
+        <source>Changed: –</source>
+        <translation>Changed: –</translation>
+    </message>
+    <message>
+        <source>Threshold: %1</source>
+        <translation>Threshold: %1</translation>
+    </message>
+    <message>
+        <source>At threshold %1: %2 % changed</source>
+        <translation>At threshold %1: %2 % changed</translation>
+    </message>
+</context>
+<context>
+    <name>activity::DbusNotifier</name>
+    <message>
+        <source>Change on camera %1</source>
+        <translation>Change on camera %1</translation>
+    </message>
+    <message>
+        <source>%1 % of the picture changed</source>
+        <translation>%1 % of the picture changed</translation>
+    </message>
+</context>
+<context>
+    <name>activity::EventList</name>
+    <message>
+        <source>%1  camera %2  %3 %</source>
+        <translation>%1  camera %2  %3 %</translation>
+    </message>
+    <message>
+        <source>Change events</source>
+        <translation>Change events</translation>
+    </message>
+    <message>
+        <source>Click an event to see it larger</source>
+        <translation>Click an event to see it larger</translation>
+    </message>
+    <message>
+        <source>Selected event</source>
+        <translation>Selected event</translation>
+    </message>
+    <message>
+        <source>no events</source>
+        <translation>no events</translation>
+    </message>
+    <message>
+        <source>%1 events, newest %2</source>
+        <translation>%1 events, newest %2</translation>
+    </message>
+</context>
+<context>
+    <name>activity::EventOptions</name>
+    <message>
+        <source>Not kept: the disk is full (%1)</source>
+        <translation>Not kept: the disk is full (%1)</translation>
+    </message>
+    <message>
+        <source>Not kept: the folder cannot be written (%1)</source>
+        <translation>Not kept: the folder cannot be written (%1)</translation>
+    </message>
+    <message>
+        <source>Not kept: the folder does not exist (%1)</source>
+        <translation>Not kept: the folder does not exist (%1)</translation>
+    </message>
+    <message>
+        <source>Not kept: %1</source>
+        <translation>Not kept: %1</translation>
+    </message>
+    <message>
+        <source>Keep the pictures of events in</source>
+        <translation>Keep the pictures of events in</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Desktop notification of events (at most one per camera every 10 s)</source>
+        <translation>Desktop notification of events (at most one per camera every 10 s)</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>Folder for the pictures of events</source>
+        <translation>Folder for the pictures of events</translation>
+    </message>
+    <message>
+        <source>Pictures kept</source>
+        <translation>Pictures kept</translation>
+    </message>
+    <message>
+        <source>Pictures kept: %1</source>
+        <translation>Pictures kept: %1</translation>
+    </message>
+</context>
+<context>
+    <name>activity::StripChart</name>
+    <message>
+        <source>Change over the last 10 minutes</source>
+        <translation>Change over the last 10 minutes</translation>
+    </message>
+    <message>
+        <source>camera %1: %2 % changed, level %3 %, %4 samples</source>
+        <translation>camera %1: %2 % changed, level %3 %, %4 samples</translation>
+    </message>
+    <message>
+        <source>scale 0 to %1 %</source>
+        <translation>scale 0 to %1 %</translation>
+    </message>
+    <message>
+        <source>Clock time</source>
+        <translation>Clock time</translation>
+    </message>
+    <message>
+        <source>Changed (%)</source>
+        <translation>Changed (%)</translation>
+    </message>
+    <message>
+        <source>Camera %1</source>
+        <translation>Camera %1</translation>
+    </message>
+    <message>
+        <source>event level</source>
+        <translation>event level</translation>
     </message>
 </context>
 </TS>

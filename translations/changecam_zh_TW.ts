@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>ActivityHook</name>
+    <message>
+        <source>Activity…</source>
+        <translation>活動…</translation>
+    </message>
+</context>
+<context>
     <name>CaptureWindow</name>
     <message>
         <source>no signal  %1 s</source>
@@ -120,6 +127,13 @@
     <message>
         <source>is stopped</source>
         <translation>已停止</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Folder for the pictures of events</source>
+        <translation>存放事件圖片的資料夾</translation>
     </message>
 </context>
 <context>
@@ -273,6 +287,176 @@
     <message>
         <source>Password kept; type to replace it</source>
         <translation>已保留密碼；輸入新密碼即可取代</translation>
+    </message>
+</context>
+<context>
+    <name>activity::ActivityWindow</name>
+    <message>
+        <source>changecam activity</source>
+        <translation>changecam 活動</translation>
+    </message>
+</context>
+<context>
+    <name>activity::CameraBox</name>
+    <message>
+        <source>Camera %1</source>
+        <translation>攝影機 %1</translation>
+    </message>
+    <message>
+        <source>Changed: %1 %</source>
+        <translation>變化：%1 %</translation>
+    </message>
+    <message>
+        <source>Camera %1 changed</source>
+        <translation>攝影機 %1 的變化</translation>
+    </message>
+    <message>
+        <source>Camera %1 threshold</source>
+        <translation>攝影機 %1 的門檻</translation>
+    </message>
+    <message>
+        <source>Camera %1 event level</source>
+        <translation>攝影機 %1 的事件水準</translation>
+    </message>
+    <message>
+        <source>Camera %1 mask at the slider&apos;s threshold</source>
+        <translation>攝影機 %1 在滑桿門檻下的遮罩</translation>
+    </message>
+    <message>
+        <source>Event level:</source>
+        <translation>事件水準：</translation>
+    </message>
+    <message>
+        <source>No tick yet</source>
+        <translation>尚未偵測</translation>
+    </message>
+    <message>
+        <source>Changed: –</source>
+        <translation>變化：–</translation>
+    </message>
+    <message>
+        <source>Threshold: %1</source>
+        <translation>門檻：%1</translation>
+    </message>
+    <message>
+        <source>At threshold %1: %2 % changed</source>
+        <translation>門檻 %1 時：變化 %2 %</translation>
+    </message>
+</context>
+<context>
+    <name>activity::DbusNotifier</name>
+    <message>
+        <source>Change on camera %1</source>
+        <translation>攝影機 %1 有變化</translation>
+    </message>
+    <message>
+        <source>%1 % of the picture changed</source>
+        <translation>畫面有 %1 % 變化</translation>
+    </message>
+</context>
+<context>
+    <name>activity::EventList</name>
+    <message>
+        <source>%1  camera %2  %3 %</source>
+        <translation>%1  攝影機 %2  %3 %</translation>
+    </message>
+    <message>
+        <source>Change events</source>
+        <translation>變化事件</translation>
+    </message>
+    <message>
+        <source>Click an event to see it larger</source>
+        <translation>點選事件可放大檢視</translation>
+    </message>
+    <message>
+        <source>Selected event</source>
+        <translation>所選事件</translation>
+    </message>
+    <message>
+        <source>no events</source>
+        <translation>沒有事件</translation>
+    </message>
+    <message>
+        <source>%1 events, newest %2</source>
+        <translation>%1 個事件，最新 %2</translation>
+    </message>
+</context>
+<context>
+    <name>activity::EventOptions</name>
+    <message>
+        <source>Not kept: the disk is full (%1)</source>
+        <translation>未保存：磁碟已滿（%1）</translation>
+    </message>
+    <message>
+        <source>Not kept: the folder cannot be written (%1)</source>
+        <translation>未保存：資料夾無法寫入（%1）</translation>
+    </message>
+    <message>
+        <source>Not kept: the folder does not exist (%1)</source>
+        <translation>未保存：資料夾不存在（%1）</translation>
+    </message>
+    <message>
+        <source>Not kept: %1</source>
+        <translation>未保存：%1</translation>
+    </message>
+    <message>
+        <source>Keep the pictures of events in</source>
+        <translation>將事件圖片保存於</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>選擇…</translation>
+    </message>
+    <message>
+        <source>Desktop notification of events (at most one per camera every 10 s)</source>
+        <translation>以桌面通知告知事件（每台攝影機每 10 秒至多一則）</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>Folder for the pictures of events</source>
+        <translation>存放事件圖片的資料夾</translation>
+    </message>
+    <message>
+        <source>Pictures kept</source>
+        <translation>已保存的圖片</translation>
+    </message>
+    <message>
+        <source>Pictures kept: %1</source>
+        <translation>已保存圖片：%1</translation>
+    </message>
+</context>
+<context>
+    <name>activity::StripChart</name>
+    <message>
+        <source>Change over the last 10 minutes</source>
+        <translation>最近 10 分鐘的變化</translation>
+    </message>
+    <message>
+        <source>camera %1: %2 % changed, level %3 %, %4 samples</source>
+        <translation>攝影機 %1：變化 %2 %，水準 %3 %，%4 個樣本</translation>
+    </message>
+    <message>
+        <source>scale 0 to %1 %</source>
+        <translation>刻度 0 至 %1 %</translation>
+    </message>
+    <message>
+        <source>Clock time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Changed (%)</source>
+        <translation>變化（%）</translation>
+    </message>
+    <message>
+        <source>Camera %1</source>
+        <translation>攝影機 %1</translation>
+    </message>
+    <message>
+        <source>event level</source>
+        <translation>事件水準</translation>
     </message>
 </context>
 </TS>
