@@ -234,8 +234,15 @@ void OnBusError(const Ticket& ticket, GstMessage* message) {
         shared.FallBackToUdp(ticket.generation)) {
         return;
     }
-    shared.Fail(ticket.generation, ProblemText(shared.input, error),
-                LoginRefused(shared.input, error) ? Retry::Patiently : Retry::Soon);
+    std::string text = ProblemText(shared.input, error);
+    // What v4l2src says of a camera pulled out depends on the call it was in ("Failed to
+    // allocate a buffer", a failed poll): a node that is gone says it better.
+    if (shared.input == PipelineSpec::Input::Camera) {
+        bool gone = false;
+        IdentityOf(shared.location, &gone);
+        if (gone) text = kCameraUnplugged;
+    }
+    shared.Fail(ticket.generation, text, LoginRefused(shared.input, error) ? Retry::Patiently : Retry::Soon);
 }
 
 // Runs on whichever thread posts; it only records, the worker and the caller act. A sync
