@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/video/GstSource.h"
+#include "platform/video/PipelineSpec.h"
 
 namespace platform {
 
