@@ -8,8 +8,8 @@ impossible to build, test or reason about on its own, so any cycle fails the che
 Within platform/ the folders are layered in the order of README.md's layout table: a folder
 may include only itself and the folders listed above it. The program's own folders build on
 platform/ (capture/ also on detect/, app/ on all of them), and nothing outside tests/, bench/
-and fuzz/ includes those three. The table must name every folder under platform/, and only
-folders that exist.
+and fuzz/ includes those three. The table must name every top-level folder and every folder
+under platform/ (hidden folders and build trees aside), and only folders that exist.
 
 Usage: check-includes.py [ROOT]   (ROOT defaults to the repository this script is in)
 Exit status 0 when the graph keeps every rule, 1 otherwise (each breach on stderr).
@@ -23,6 +23,7 @@ SOURCE_DIRS = ("app", "capture", "detect", "counter", "platform", "tests", "benc
 EXTENSIONS = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 TABLE_ROW = re.compile(r"^\|\s*`([^`]+)`")
+LAYOUT_HEADING = "## How the code is laid out"
 
 # What each of the program's own folders may use besides platform/ and itself.
 PROGRAM_USES = {
@@ -147,15 +148,25 @@ def cycle_path(edges, members):
     return members + [start]
 
 
-def platform_layers(root):
-    """The platform/ folders in the order of README.md's layout table."""
-    layers = []
+def layout_table(root):
+    """The folders README.md's layout table names, in its order."""
+    folders, inside = [], False
     with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
         for line in f:
-            match = TABLE_ROW.match(line)
-            if match and match.group(1).startswith("platform/"):
-                layers.append(match.group(1).rstrip("/"))
-    return layers
+            if line.startswith("## "):
+                inside = line.strip() == LAYOUT_HEADING
+            elif inside and TABLE_ROW.match(line):
+                first_cell = line.split("|")[1]
+                folders += [name.rstrip("/") for name in re.findall(r"`([^`]+)`", first_cell)]
+    return folders
+
+
+def folders_present(root):
+    """The top-level folders and those under platform/, less hidden ones and build trees."""
+    def listing(folder, prefix):
+        return [prefix + d for d in sorted(os.listdir(os.path.join(root, folder)))
+                if os.path.isdir(os.path.join(root, folder, d)) and not d.startswith((".", "build"))]
+    return listing(".", "") + listing("platform", "platform/")
 
 
 def folder_of(path):
@@ -185,14 +196,13 @@ def breaches(root):
         problems.append("include cycle: " + " -> ".join(cycle_path(edges, members)) +
                         (f" ({len(members)} components in all: {', '.join(members)})" if len(members) > 2 else ""))
 
-    layers = platform_layers(root)
-    rank = {folder: i for i, folder in enumerate(layers)}
-    present = sorted("platform/" + d for d in os.listdir(os.path.join(root, "platform"))
-                     if os.path.isdir(os.path.join(root, "platform", d)))
+    table = layout_table(root)
+    rank = {folder: i for i, folder in enumerate(f for f in table if f.startswith("platform/"))}
+    present = folders_present(root)
     for folder in present:
-        if folder not in rank:
+        if folder not in table and folder != "platform":
             problems.append(f"README.md's layout table does not name {folder}")
-    for folder in layers:
+    for folder in table:
         if folder not in present:
             problems.append(f"README.md's layout table names {folder}, which does not exist")
 
