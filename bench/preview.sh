@@ -3,8 +3,9 @@
 # and how soon a chosen source shows after the dialog's OK. The real program runs on a virtual
 # display of its own and is worked as a user works it (clicks and keys through xdotool, the
 # helpers of tests/e2e/lib.sh); its processor time is read from /proc, then the bare pipeline's
-# the same way, round after round, the side that goes first alternating. The table at the end
-# is what docs/performance.md quotes.
+# the same way, round after round, the side that goes first alternating. Each figure goes into a
+# file as it is measured; bench/preview/report.py works out the medians, spreads and goals and
+# prints the tables that docs/performance.md quotes.
 #
 # Usage: bench/preview.sh [--program PATH] [CASE...]
 #   cases (all unless named):
@@ -477,14 +478,10 @@ bare_side() {
 }
 
 # ---------------------------------------------------------------------------------------------
-# Figures.
-# median NUMBER...
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-lowest() { printf '%s\n' "$@" | sort -g | head -1; }
-highest() { printf '%s\n' "$@" | sort -g | tail -1; }
-fmt() { awk -v v="$1" -v d="${2:-2}" 'BEGIN { printf "%.*f", d, v }'; }
-# in_window RATE: processor seconds a second, as seconds over one measuring window.
-in_window() { awk -v s="$1" -v n="$seconds_per_side" 'BEGIN { printf "%.2f", s * n }'; }
+# Figures: one line each in $figures as it is measured (the fields are in report.py).
+report=$here/bench/preview/report.py
+figures=$tmp/figures.tsv
+record() { (IFS=$'\t'; echo "$*") >>"$figures"; }
 
 describe_program() {
     case $1 in
@@ -500,20 +497,17 @@ describe_program() {
         rtsp1080) echo "camera 1 on the RTSP H.264 test server, 1920x1080, user and password" ;;
     esac
 }
-goal_of() {
+# cost_case CASE
+describe_start() {
     case $1 in
-        scene) echo 1.5 ;;
-        file2) echo 1.3 ;;
-        *) echo 1.2 ;;
+        file) echo "320x240 VP8 file (webm)" ;;
+        mjpeg) echo "HTTP MJPEG test server, 320x240 at 30 fps, user and password" ;;
+        rtsp) echo "RTSP H.264 test server, 320x240 at 30 fps, a key frame every 0.5 s, user and password" ;;
     esac
 }
 
-cost_rows=()
-start_rows=()
-
-# cost_case CASE
 cost_case() {
-    local c=$1 round ratios=() programs=() bares=() xvfbs=() ratio
+    local c=$1 round line
     need_media "$c"
     case $c in
         mjpeg720) start_server mjpeg 1280 720 ;;
@@ -521,6 +515,8 @@ cost_case() {
         mjpeg1080) start_server mjpeg 1920 1080 ;;
         rtsp1080) start_server rtsp 1920 1080 ;;
     esac
+    bare_args "$c"
+    record text "$c" "$(describe_program "$c")" "$BARE_TEXT"
     mkdir -p "$tmp/shots"
     start_virtual_display "$tmp"
     track "$XVFB_PID"
@@ -532,31 +528,22 @@ cost_case() {
             bare_side "$c"
             program_side "$c" "$round"
         fi
-        ratio=$(awk -v p="$PROGRAM_SPENT" -v b="$BARE_SPENT" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "inf" }')
-        [ "$ratio" != inf ] || fail "$c: the bare pipeline took no processor time at all"
-        ratios+=("$ratio")
-        programs+=("$PROGRAM_SPENT")
-        bares+=("$BARE_SPENT")
-        xvfbs+=("$XVFB_SPENT")
-        say "$c round $round ($( ((round % 2)) && echo program first || echo bare first)): program $(in_window "$PROGRAM_SPENT") s, bare $(in_window "$BARE_SPENT") s of processor time in $seconds_per_side s: ${ratio}x (the bare pipeline ran at $BARE_FPS frames a second; the display server drew for $(in_window "$XVFB_SPENT") s)"
+        record cost "$c" "$round" "$PROGRAM_SPENT" "$BARE_SPENT" "$XVFB_SPENT" "$BARE_FPS"
+        line=$("$report" round "$figures" "$c" "$round") || fail "$c: the bare pipeline took no processor time at all"
+        say "$line"
     done
     stop "$XVFB_PID"
     stop_server
-    local med goal per_round
-    med=$(median "${ratios[@]}")
-    goal=$(goal_of "$c")
-    per_round=$(printf '%s, ' "${ratios[@]}")
-    bare_args "$c"
-    cost_rows+=("| $c | $(describe_program "$c") | $BARE_TEXT | $(in_window "$(median "${programs[@]}")") s | $(in_window "$(median "${bares[@]}")") s | ${per_round%, } | **$(fmt "$med")x** | $(fmt "$(lowest "${ratios[@]}")")–$(fmt "$(highest "${ratios[@]}")") | ≤ ${goal}x $(at_most "$med" "$goal" && echo met || echo "not met") | $(in_window "$(median "${xvfbs[@]}")") s |")
-    say "$c: median ${med}x (goal ≤ ${goal}x)"
+    say "$("$report" case "$figures" "$c")"
 }
 
 # start_case start-file|start-mjpeg|start-rtsp: from the Return that accepts the dialog to the
 # source's picture in the panel, and on to that picture moving, TRIES times, each in a fresh
 # program.
 start_case() {
-    local c=$1 try shown_at=() moving_at=() spans=() kind=${1#start-}
+    local c=$1 try kind=${1#start-}
     need_media "$c"
+    record text "$c" "$(describe_start "$kind")"
     case $kind in
         mjpeg) start_server mjpeg 320 240 ;;
         rtsp) start_server rtsp 320 240 ;;
@@ -597,9 +584,7 @@ start_case() {
         shown=$(awk -v t="$sent" '$1 == "shown" { printf "%.3f", $2 - t }' watch.out)
         moving=$(awk -v t="$sent" '$1 == "moving" { printf "%.3f", $2 - t }' watch.out)
         span=$(awk -v t="$sent" '$1 == "moving" { b = $3 < t ? t : $3; printf "%.3f", $2 - b }' watch.out)
-        shown_at+=("$shown")
-        moving_at+=("$moving")
-        spans+=("$span")
+        record start "$c" "$try" "$shown" "$moving" "$span"
         check_moving "$c" "$c-try-$try"
         say "$c try $try: the picture showed ${shown} s and moved ${moving} s after OK (each within ${span} s)"
         stop "$PROGRAM_PID"
@@ -607,21 +592,21 @@ start_case() {
     done
     stop "$XVFB_PID"
     stop_server
-    local what goal="—" med
-    case $kind in
-        file) what="320x240 VP8 file (webm)" ;;
-        mjpeg) what="HTTP MJPEG test server, 320x240 at 30 fps, user and password" ;;
-        rtsp) what="RTSP H.264 test server, 320x240 at 30 fps, a key frame every 0.5 s, user and password" ;;
-    esac
-    med=$(median "${moving_at[@]}")
-    [ "$kind" = file ] && goal="≤ 0.5 s $(at_most "$med" 0.5 && echo met || echo "not met")"
-    start_rows+=("| $c | $what | $(fmt "$(median "${shown_at[@]}")") s | $(printf '%s, ' "${moving_at[@]}" | sed 's/, $//') | **$(fmt "$med")** s | $(fmt "$(lowest "${moving_at[@]}")")–$(fmt "$(highest "${moving_at[@]}")") s | $(fmt "$(median "${spans[@]}")" 3) s | $goal |")
-    say "$c: moving after $med s (median)"
+    say "$("$report" case "$figures" "$c")"
 }
 
 # ---------------------------------------------------------------------------------------------
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-started_at=$(date -u '+%Y-%m-%d %H:%M UTC')
+record meta started_at "$(date -u '+%Y-%m-%d %H:%M UTC')"
+record meta load_before "$(cut -d' ' -f1-3 /proc/loadavg)"
+record meta processors "$(nproc)"
+record meta program "$program"
+record meta build_type "$build_type"
+record meta revision "$revision"
+record meta clock_tick "$clock_tick"
+record meta seconds_per_side "$seconds_per_side"
+record meta rounds "$rounds"
+record meta settle "$settle"
+record meta bare_settle "$bare_settle"
 cd "$tmp"
 for c in "${expanded[@]}"; do
     say "== $c"
@@ -630,29 +615,7 @@ for c in "${expanded[@]}"; do
         *) cost_case "$c" ;;
     esac
 done
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+record meta load_after "$(cut -d' ' -f1-3 /proc/loadavg)"
 
-report() {
-    echo "### Previews: the program against the bare pipelines"
-    echo
-    echo "Run $started_at by \`bench/preview.sh\` on $(nproc) processors (load average $load_before at the start, $load_after at the end)."
-    echo "Program: \`$program\`, build type **$build_type**, revision $revision."
-    if [ ${#cost_rows[@]} -gt 0 ]; then
-        echo
-        echo "Processor time (user + system of the whole process, /proc/PID/stat, $clock_tick ticks a second) over $seconds_per_side s, in $rounds rounds; the program measured ${settle} s after its picture moved, the bare pipeline ${bare_settle} s after its first frames; the side that goes first alternates, and each round's ratio pairs the two sides of that round. The test servers' own time counts for neither side; the display server's drawing for the program is shown apart, not in the ratio."
-        echo
-        echo "| case | the program's preview | the bare pipeline | program (median) | bare (median) | program / bare, each round | median | spread | goal | display server (median) |"
-        echo "|---|---|---|---|---|---|---|---|---|---|"
-        printf '%s\n' "${cost_rows[@]}"
-    fi
-    if [ ${#start_rows[@]} -gt 0 ]; then
-        echo
-        echo "From the Return that accepts the video-source dialog to the source's picture (a ball on black) in camera 1's panel, and on to that picture moving, each try in a fresh program with the built-in test scene showing before. The panel is looked at with one XGetImage of its rectangle every few milliseconds (bench/preview/panel_watch), not with screenshots (ImageMagick takes 0.1–0.2 s a screenshot here). Each time is the end of the first look that saw it, so an upper bound; it happened after the start of the look before: the resolution column is the median width of that interval. The times include starting xdotool to send the key (a few ms)."
-        echo
-        echo "| case | source | first picture (median) | moving, each try (s) | moving (median) | spread | resolution | goal |"
-        echo "|---|---|---|---|---|---|---|---|"
-        printf '%s\n' "${start_rows[@]}"
-    fi
-}
-report | tee "$results/preview.md"
+"$report" table "$figures" | tee "$results/preview.md"
 say "results in $results/preview.md"

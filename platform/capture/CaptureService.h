@@ -15,6 +15,7 @@
 
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CaptureWindow.h"
+#include "platform/capture/CaptureWindowHost.h"
 #include "platform/screen/PreviewClock.h"
 #include "platform/capture/SharedSources.h"
 #include "platform/capture/SourceProvider.h"
@@ -28,7 +29,7 @@ namespace platform {
 
 class CameraControlsHub;
 
-class CaptureService {
+class CaptureService final : public CaptureWindowHost {
 public:
     CaptureService(TimerHost& timers, WindowRegistry& windows, SourceProvider& sources, VideoSourceDialog& dialog)
         : timers_(timers), windows_(windows), sources_(sources), dialog_(dialog), shared_(sources, timers), previews_(timers, &X11PreviewOutput::SendQueued) {}
@@ -47,26 +48,26 @@ public:
 
     CaptureWindow* Find(WindowHandle handle) const;
     // Locations of the sources of live windows other than `except`.
-    std::vector<std::string> LocationsInUse(const CaptureWindow* except) const;
+    std::vector<std::string> LocationsInUse(const CaptureWindow* except) const override;
 
     // The source last chosen in the dialog for windows of this id, if any.
-    const SourceChoice* ChosenFor(int window_id) const;
-    void Remember(int window_id, const SourceChoice& choice) { chosen_[window_id] = choice; }
+    const SourceChoice* ChosenFor(int window_id) const override;
+    void Remember(int window_id, const SourceChoice& choice) override { chosen_[window_id] = choice; }
 
     // Lists the cameras in the background; windows waiting for the list to pick their default
     // source get it when it arrives.
-    void ListCameras();
+    void ListCameras() override;
 
-    SharedSources& Shared() { return shared_; }
-    PreviewClock& Previews() { return previews_; }
-    TimerHost& Timers() { return timers_; }
-    WindowRegistry& Windows() { return windows_; }
-    SourceProvider& Sources() { return sources_; }
-    VideoSourceDialog& Dialog() { return dialog_; }
+    SharedSources& Shared() override { return shared_; }
+    PreviewClock& Previews() override { return previews_; }
+    TimerHost& Timers() override { return timers_; }
+    WindowRegistry& Windows() override { return windows_; }
+    SourceProvider& Sources() override { return sources_; }
+    VideoSourceDialog& Dialog() override { return dialog_; }
     // The cameras' own controls, when the program reaches them: a camera in use by a window
     // has its kept values set again whenever a window takes it.
     void UseControls(CameraControlsHub* controls) { controls_ = controls; }
-    CameraControlsHub* Controls() { return controls_; }
+    CameraControlsHub* Controls() override { return controls_; }
 
     // How a capture window's snapshot file gets its bytes: replaced atomically, unless a test
     // hands in a writer that fails as a read-only folder or a full disk would. No error on
@@ -74,13 +75,13 @@ public:
     using SnapshotWriter = std::function<std::error_code(const std::string& file_name,
                                                          const std::vector<std::uint8_t>& bytes)>;
     void UseSnapshotWriter(SnapshotWriter writer) { write_snapshot_ = std::move(writer); }
-    std::error_code WriteSnapshot(const std::string& file_name, const std::vector<std::uint8_t>& bytes) {
+    std::error_code WriteSnapshot(const std::string& file_name, const std::vector<std::uint8_t>& bytes) override {
         return write_snapshot_(file_name, bytes);
     }
 
     // Called by a capture window as it comes and as it goes.
-    void Track(CaptureWindow& window) { live_[window.Handle()] = &window; }
-    void Forget(WindowHandle handle) { live_.erase(handle); }
+    void Track(CaptureWindow& window) override { live_[window.Handle()] = &window; }
+    void Forget(WindowHandle handle) override { live_.erase(handle); }
 
 private:
     TimerHost& timers_;

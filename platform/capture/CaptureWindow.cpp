@@ -6,7 +6,11 @@
 
 #include "platform/capture/CaptureMessages.h"
 #include "platform/capture/CameraListWait.h"
-#include "platform/capture/CaptureService.h"
+#include "platform/capture/CaptureWindowHost.h"
+#include "platform/capture/SharedSources.h"
+#include "platform/capture/SourceProvider.h"
+#include "platform/capture/VideoSourceDialog.h"
+#include "platform/screen/PreviewClock.h"
 #include "platform/controls/CameraControlsHub.h"
 #include "platform/screen/StreamedPreview.h"
 #include "platform/screen/X11PreviewOutput.h"
@@ -34,7 +38,7 @@ QString SaveProblemShown(const std::string& problem) {
 }
 }  // namespace
 
-CaptureWindow::CaptureWindow(CaptureService& service, std::string window_name, int window_id, QWidget* parent)
+CaptureWindow::CaptureWindow(CaptureWindowHost& service, std::string window_name, int window_id, QWidget* parent)
     : QWidget(parent), service_(service), window_name_(std::move(window_name)), window_id_(window_id),
       scene_index_(window_id == 0 ? 0 : 1), handle_(service.Windows().Register(*this)) {
     setObjectName(QString::fromStdString(window_name_));

@@ -18,7 +18,7 @@
 
 namespace platform {
 
-class CaptureService;
+class CaptureWindowHost;
 class StreamedPreview;
 
 // How often a window whose frames go onto the screen as they arrive looks at its source: for
@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kStreamedWatchMs = 250;
 class CaptureWindow final : public QWidget, public Window {
 public:
     // Window id 0 shows the first test scene, any other the second.
-    CaptureWindow(CaptureService& service, std::string window_name, int window_id, QWidget* parent);
+    CaptureWindow(CaptureWindowHost& service, std::string window_name, int window_id, QWidget* parent);
     ~CaptureWindow() override;
 
     LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
@@ -90,7 +90,7 @@ private:
     // window and nothing goes over it, else a picture composed of it.
     const QImage& Picture();
 
-    CaptureService& service_;
+    CaptureWindowHost& service_;
     std::string window_name_;
     int window_id_;
     int scene_index_;

@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BitmapTypes.h"
+#include "platform/graphics/Color.h"
 
 namespace platform::detail {
 

@@ -1,13 +1,12 @@
 #pragma once
 // What a TBitmap holds, shared by the bitmap and its canvas only.
 
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BitmapData.h"
 
-namespace platform {
+namespace platform::detail {
 
-struct TBitmap::Impl {
-    detail::TBitmapData data;
+struct TBitmapImpl {
+    TBitmapData data;
 };
 
-}  // namespace platform
+}  // namespace platform::detail

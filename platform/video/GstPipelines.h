@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/video/GstSource.h"
+#include "platform/video/PipelineSpec.h"
 
 namespace platform {
 

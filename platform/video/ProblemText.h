@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/video/GstSource.h"
 #include "platform/video/LossReasons.h"
+#include "platform/video/PipelineSpec.h"
 
 namespace platform {
 

@@ -1,85 +1,29 @@
-// The public BMP Suite: every good file loads and matches its reference picture; every
-// questionable and bad file is either refused or loaded as our reader's policy says, and
+// The public BMP Suite, where a copy of it lies beside the project (tests/graphics/CMakeLists.txt
+// registers this test only then): every good file loads and matches its reference picture;
+// every questionable and bad file is either refused or loaded as our reader's policy says, and
 // none of them makes the reader read or write outside its buffers (run this under ASan).
-// Qt decodes the reference PNGs here, and checks that other programs read our files.
+// Qt decodes the reference PNGs. The fixtures of our own (BmpFixtureTest) check the same
+// kinds of file in every clone.
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/BmpWriter.h"
+#include "tests/graphics/BmpChecks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::TBitmap;
 using platform::TPixelFormat;
+using changecam_test::Compare;
+using changecam_test::LoadAndWalk;
 
 const fs::path kSuite = CHANGECAM_BMPSUITE_DIR;
-
-#define SKIP_WITHOUT_SUITE()                                                              \
-    if (!fs::is_directory(kSuite / "g")) {                                                \
-        GTEST_SKIP() << "BMP Suite not found at " << kSuite << "; these checks need it"; \
-    }
-
-// Differences from a reference: the number of pixels that differ, and the first of them.
-std::string Compare(TBitmap bitmap, const fs::path& png) {
-    QImage reference(QString::fromStdString(png.string()));
-    if (reference.isNull()) {
-        return "reference " + png.string() + " not readable";
-    }
-    reference = reference.convertToFormat(QImage::Format_RGB32);
-    if (reference.width() != bitmap.Width() || reference.height() != bitmap.Height()) {
-        return "size " + std::to_string(bitmap.Width()) + "x" + std::to_string(bitmap.Height()) + ", reference " +
-               std::to_string(reference.width()) + "x" + std::to_string(reference.height());
-    }
-    bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const QRgb want = reference.pixel(x, y);
-            const auto at = static_cast<std::size_t>(3 * x);
-            if (row[at] != qBlue(want) || row[at + 1] != qGreen(want) || row[at + 2] != qRed(want)) {
-                if (differing++ == 0) {
-                    first = " first at (" + std::to_string(x) + "," + std::to_string(y) + "): got " +
-                            std::to_string(row[at + 2]) + "," + std::to_string(row[at + 1]) + "," +
-                            std::to_string(row[at]) + " want " + std::to_string(qRed(want)) + "," +
-                            std::to_string(qGreen(want)) + "," + std::to_string(qBlue(want));
-                }
-            }
-        }
-    }
-    return differing == 0 ? "" : std::to_string(differing) + " pixels differ;" + first;
-}
-
-// Loads a file; true when it loaded, false when it was refused with the invalid-bitmap error.
-// Whatever loads is converted and walked to its last byte.
-bool LoadAndWalk(const fs::path& file, TBitmap& bitmap) {
-    try {
-        bitmap.LoadFromFile(file.string());
-    } catch (const platform::EInvalidGraphic&) {
-        return false;
-    }
-    TBitmap converted(bitmap);
-    converted.SetPixelFormat(TPixelFormat::pf24bit);
-    EXPECT_EQ(converted.ScanLineBytes(), 3 * static_cast<std::size_t>(converted.Width()));
-    volatile unsigned sum = 0;  // every byte is read, so ASan sees any read past a row
-    for (int y = 0; y < converted.Height(); ++y) {
-        const std::uint8_t* row = converted.ScanLine(y);
-        for (std::size_t i = 0; i < converted.ScanLineBytes(); ++i) {
-            sum = sum + row[i];
-        }
-    }
-    return true;
-}
 
 struct GoodFile {
     const char* bmp;
@@ -88,7 +32,6 @@ struct GoodFile {
 };
 
 TEST(BmpSuite, EveryGoodFileMatchesItsReference) {
-    SKIP_WITHOUT_SUITE();
     const std::vector<GoodFile> files = {
         {"pal1", "pal1", TPixelFormat::pf1bit},          {"pal1wb", "pal1", TPixelFormat::pf1bit},
         {"pal1bg", "pal1bg", TPixelFormat::pf1bit},      {"pal4", "pal4", TPixelFormat::pf4bit},
@@ -128,7 +71,6 @@ struct OtherFile {
 };
 
 TEST(BmpSuite, QuestionableAndBadFilesGiveWhatThePolicySays) {
-    SKIP_WITHOUT_SUITE();
     const std::map<std::string, OtherFile> files = {
         {"q/pal1huffmsb", {false, ""}},          {"q/pal1p1", {true, "pal1p1"}},
         {"q/pal2", {false, ""}},                 {"q/pal2color", {false, ""}},
@@ -183,24 +125,6 @@ TEST(BmpSuite, QuestionableAndBadFilesGiveWhatThePolicySays) {
         }
     }
     EXPECT_EQ(seen, files.size());
-}
-
-TEST(BmpSuite, QtReadsOurFilesBack) {
-    std::vector<std::uint8_t> pixels(5 * 3 * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = static_cast<std::uint8_t>(i * 7);
-    }
-    const auto file = platform::EncodeBmp24(5, 4, pixels.data(), 15);
-    QImage image;
-    ASSERT_TRUE(image.loadFromData(file.data(), static_cast<int>(file.size()), "BMP"));
-    ASSERT_EQ(image.width(), 5);
-    ASSERT_EQ(image.height(), 4);
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 5; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * 15 + static_cast<std::size_t>(3 * x);
-            EXPECT_EQ(image.pixel(x, y), qRgb(pixels[at + 2], pixels[at + 1], pixels[at])) << x << "," << y;
-        }
-    }
 }
 
 }  // namespace
