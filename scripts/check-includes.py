@@ -30,7 +30,8 @@ PROGRAM_USES = {
     "counter": set(),
     "detect": set(),
     "capture": {"detect"},
-    "app": {"capture", "detect", "counter"},
+    "activity": {"detect"},
+    "app": {"capture", "detect", "counter", "activity"},
 }
 TEST_FOLDERS = {"tests", "bench", "fuzz"}
 
