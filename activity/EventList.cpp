@@ -37,6 +37,9 @@ EventList::EventList(const ActivityMonitor& monitor, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     list_->setIconSize(QSize(2 * 64 + 4, 48));
+    // Every row is a thumbnail pair and one line of text: laying out the first lays out all,
+    // where a new row on top would otherwise have each row measured again.
+    list_->setUniformItemSizes(true);
     list_->setAccessibleName(tr("Change events"));
     large_->setFixedSize(2 * 240 + 4, 180);
     large_->setAlignment(Qt::AlignCenter);
