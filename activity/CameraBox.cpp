@@ -94,8 +94,17 @@ void CameraBox::ShowPreview(int threshold) {
     if (!state.ticked) return;
     platform::TBitmap mask;
     const changecam::MaskCount count = PreviewMask(state.frame, state.background, threshold, mask);
+    ShowMask(mask, threshold, count.Percent());
+}
+
+void CameraBox::ShowTickMask(const platform::TBitmap& mask) {
+    const CameraState& state = monitor_.Camera(camera_);
+    ShowMask(mask, state.threshold, state.percent);
+}
+
+void CameraBox::ShowMask(const platform::TBitmap& mask, int threshold, double percent) {
     preview_->setPixmap(QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight)));
-    const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(count.Percent(), 0, 'f', 2);
+    const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(percent, 0, 'f', 2);
     preview_caption_->setText(caption);
     preview_->setAccessibleDescription(caption);
     ++previews_drawn_;

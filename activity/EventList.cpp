@@ -1,5 +1,6 @@
 #include "activity/EventList.h"
 
+#include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -58,6 +59,9 @@ void EventList::Refresh() {
     for (std::size_t i = fresh; i-- > 0;) {
         auto* item = new QListWidgetItem(QIcon(SideBySide(events[i], 64, 48)), Line(events[i]));
         list_->insertItem(0, item);
+        // Every row has the first one's size: given to each, the list measures no row again.
+        if (row_size_.isEmpty()) row_size_ = list_->sizeHintForIndex(list_->model()->index(0, 0));
+        item->setSizeHint(row_size_);
     }
     while (static_cast<std::size_t>(list_->count()) > events.size()) delete list_->takeItem(list_->count() - 1);
     list_->setAccessibleDescription(events.empty() ? tr("no events")
