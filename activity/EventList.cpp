@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
+#include <QImage>
+#include <QPixmap>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "activity/ActivityMonitor.h"
 #include "activity/TimeText.h"
@@ -14,14 +17,20 @@
 namespace activity {
 namespace {
 
-// Frame and mask side by side, each w x h, with a gap.
+// Frame and mask side by side, each w x h, with a clear gap. The opaque thumbnails' rows are
+// copied in as they are: a painter would blend each pixel.
 QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
-    QPixmap both(2 * w + 4, h);
+    QImage both(2 * w + 4, h, QImage::Format_ARGB32_Premultiplied);
     both.fill(Qt::transparent);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, Thumbnail(event.frame, w, h));
-    painter.drawImage(w + 4, 0, Thumbnail(event.mask, w, h));
-    return both;
+    const std::array<QImage, 2> parts{Thumbnail(event.frame, w, h), Thumbnail(event.mask, w, h)};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].isNull()) continue;
+        const std::size_t offset = i * static_cast<std::size_t>(w + 4) * sizeof(QRgb);
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(both.scanLine(y) + offset, parts[i].constScanLine(y), static_cast<std::size_t>(w) * sizeof(QRgb));
+        }
+    }
+    return QPixmap::fromImage(std::move(both));
 }
 
 QString Line(const ChangeEvent& event) {
