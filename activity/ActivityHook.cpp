@@ -34,8 +34,8 @@ ActivityHook::ActivityHook(const platform::TimerHost& timers, QWidget* main_wind
     shortcut_->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut_, &QShortcut::activated, shortcut_, [this] { Open(); });
     // A closed window is brought up to date when it opens again.
-    monitor_.OnTick = [this](int camera) {
-        if (window_ && window_->isVisible()) window_->TickTaken(camera);
+    monitor_.OnTick = [this](int camera, const platform::TBitmap& mask) {
+        if (window_ && window_->isVisible()) window_->TickTaken(camera, &mask);
     };
 }
 

@@ -40,7 +40,7 @@ void ActivityMonitor::MaskBuilt(int channel, const platform::TBitmap& background
     state.threshold = threshold;
     state.history.Add({now, state.percent});
     if (state.percent > state.level) Event(channel, state, mask, now);
-    if (OnTick) OnTick(channel);
+    if (OnTick) OnTick(channel, mask);
 }
 
 void ActivityMonitor::SetLevel(int camera, double percent) { Mutable(camera).level = percent; }

@@ -58,8 +58,9 @@ public:
     PictureStatus Pictures() const { return pictures_.Status(); }
     std::int64_t NowUnixMs() const { return clock_.NowUnixMs(); }
 
-    // Runs after each camera's tick has been taken in.
-    std::function<void(int camera)> OnTick;
+    // Runs after each camera's tick has been taken in, with the tick's mask (there only during
+    // the call).
+    std::function<void(int camera, const platform::TBitmap& mask)> OnTick;
 
 private:
     CameraState& Mutable(int camera) { return cameras_.at(static_cast<std::size_t>(camera - 1)); }

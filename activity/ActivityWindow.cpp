@@ -32,9 +32,13 @@ ActivityWindow::ActivityWindow(ActivityMonitor& monitor, FolderChooser& chooser)
     resize(960, 860);
 }
 
-void ActivityWindow::TickTaken(int camera) {
+void ActivityWindow::TickTaken(int camera, const platform::TBitmap* mask) {
     Camera(camera)->ShowTick();
-    Camera(camera)->ShowPreview(monitor_.Camera(camera).threshold);
+    if (mask) {
+        Camera(camera)->ShowTickMask(*mask);
+    } else {
+        Camera(camera)->ShowPreview(monitor_.Camera(camera).threshold);
+    }
     chart_->Refresh();
     events_->Refresh();
     options_->RefreshStatus();

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "platform/graphics/Bitmap.h"
+
 namespace activity {
 
 class ActivityMonitor;
@@ -20,7 +22,8 @@ public:
     ActivityWindow(ActivityMonitor& monitor, FolderChooser& chooser);
 
     // A camera's tick has been taken in: its numbers, the chart, the list, its preview.
-    void TickTaken(int camera);
+    // mask is the tick's own, when there is one: the preview at the tick's threshold.
+    void TickTaken(int camera, const platform::TBitmap* mask = nullptr);
     // The camera's slider moved.
     void ThresholdMoved(int camera, int threshold);
 

@@ -41,9 +41,16 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     QFont plain = title;
     plain.setBold(false);
     for (QWidget* child : std::initializer_list<QWidget*>{threshold_, level_, preview_caption_}) child->setFont(plain);
-    // Fixed room for texts that change at every tick, so that no tick lays the box out anew.
-    share_->setMinimumWidth(QFontMetrics(big).horizontalAdvance(tr("Changed: %1 %").arg(100.0, 0, 'f', 2)));
-    preview_caption_->setFixedWidth(kPreviewWidth);
+    // Fixed room for texts that change at every tick: a label of fixed size lays nothing out
+    // anew when its text changes, where any other one has the whole window laid out again.
+    const auto fixed_to = [](QLabel* label, const QString& widest) {
+        label->setText(widest);
+        label->setFixedSize(label->sizeHint());
+    };
+    fixed_to(share_, tr("Changed: %1 %").arg(100.0, 0, 'f', 2));
+    fixed_to(threshold_, tr("Threshold: %1").arg(888));
+    preview_caption_->setText(tr("No tick yet"));
+    preview_caption_->setFixedSize(kPreviewWidth, preview_caption_->sizeHint().height());
     share_->setAccessibleName(tr("Camera %1 changed").arg(camera));
     threshold_->setAccessibleName(tr("Camera %1 threshold").arg(camera));
     level_->setRange(0.0, 100.0);
@@ -61,8 +68,8 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     auto* level_label = new QLabel(tr("Event level:"), this);
     level_label->setFont(plain);
     level_label->setBuddy(level_);
-    grid->addWidget(share_, 0, 0, 1, 2);
-    grid->addWidget(threshold_, 1, 0, 1, 2);
+    grid->addWidget(share_, 0, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(threshold_, 1, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(level_label, 2, 0);
     grid->addWidget(level_, 2, 1);
     grid->addWidget(preview_, 0, 2, 4, 1);
@@ -70,7 +77,6 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     grid->setColumnStretch(1, 1);
     connect(level_, &QDoubleSpinBox::valueChanged, this, [this](double value) { monitor_.SetLevel(camera_, value); });
     ShowTick();
-    preview_caption_->setText(tr("No tick yet"));
 }
 
 void CameraBox::ShowTick() {
@@ -88,8 +94,17 @@ void CameraBox::ShowPreview(int threshold) {
     if (!state.ticked) return;
     platform::TBitmap mask;
     const changecam::MaskCount count = PreviewMask(state.frame, state.background, threshold, mask);
+    ShowMask(mask, threshold, count.Percent());
+}
+
+void CameraBox::ShowTickMask(const platform::TBitmap& mask) {
+    const CameraState& state = monitor_.Camera(camera_);
+    ShowMask(mask, state.threshold, state.percent);
+}
+
+void CameraBox::ShowMask(const platform::TBitmap& mask, int threshold, double percent) {
     preview_->setPixmap(QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight)));
-    const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(count.Percent(), 0, 'f', 2);
+    const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(percent, 0, 'f', 2);
     preview_caption_->setText(caption);
     preview_->setAccessibleDescription(caption);
     ++previews_drawn_;

@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 
+#include "platform/graphics/Bitmap.h"
+
 class QDoubleSpinBox;
 class QLabel;
 
@@ -20,6 +22,8 @@ public:
     void ShowTick();
     // The last tick's frame masked anew at threshold: what the slider would give now.
     void ShowPreview(int threshold);
+    // The tick's own mask, which is that preview at the tick's threshold.
+    void ShowTickMask(const platform::TBitmap& mask);
     // How many times the preview has been drawn: a slider move that does not redraw it shows
     // here as well as on the screen.
     int PreviewsDrawn() const { return previews_drawn_; }
@@ -29,6 +33,8 @@ public:
     QDoubleSpinBox* Level() const { return level_; }
 
 private:
+    void ShowMask(const platform::TBitmap& mask, int threshold, double percent);
+
     int camera_;
     ActivityMonitor& monitor_;
     QLabel* share_;

@@ -1,10 +1,14 @@
 #include "activity/EventList.h"
 
+#include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
+#include <QImage>
+#include <QPixmap>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "activity/ActivityMonitor.h"
 #include "activity/TimeText.h"
@@ -13,14 +17,20 @@
 namespace activity {
 namespace {
 
-// Frame and mask side by side, each w x h, with a gap.
+// Frame and mask side by side, each w x h, with a clear gap. The opaque thumbnails' rows are
+// copied in as they are: a painter would blend each pixel.
 QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
-    QPixmap both(2 * w + 4, h);
+    QImage both(2 * w + 4, h, QImage::Format_ARGB32_Premultiplied);
     both.fill(Qt::transparent);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, Thumbnail(event.frame, w, h));
-    painter.drawImage(w + 4, 0, Thumbnail(event.mask, w, h));
-    return both;
+    const std::array<QImage, 2> parts{Thumbnail(event.frame, w, h), Thumbnail(event.mask, w, h)};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].isNull()) continue;
+        const std::size_t offset = i * static_cast<std::size_t>(w + 4) * sizeof(QRgb);
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(both.scanLine(y) + offset, parts[i].constScanLine(y), static_cast<std::size_t>(w) * sizeof(QRgb));
+        }
+    }
+    return QPixmap::fromImage(std::move(both));
 }
 
 QString Line(const ChangeEvent& event) {
@@ -37,6 +47,9 @@ EventList::EventList(const ActivityMonitor& monitor, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     list_->setIconSize(QSize(2 * 64 + 4, 48));
+    // Every row is a thumbnail pair and one line of text: laying out the first lays out all,
+    // where a new row on top would otherwise have each row measured again.
+    list_->setUniformItemSizes(true);
     list_->setAccessibleName(tr("Change events"));
     large_->setFixedSize(2 * 240 + 4, 180);
     large_->setAlignment(Qt::AlignCenter);
@@ -55,6 +68,9 @@ void EventList::Refresh() {
     for (std::size_t i = fresh; i-- > 0;) {
         auto* item = new QListWidgetItem(QIcon(SideBySide(events[i], 64, 48)), Line(events[i]));
         list_->insertItem(0, item);
+        // Every row has the first one's size: given to each, the list measures no row again.
+        if (row_size_.isEmpty()) row_size_ = list_->sizeHintForIndex(list_->model()->index(0, 0));
+        item->setSizeHint(row_size_);
     }
     while (static_cast<std::size_t>(list_->count()) > events.size()) delete list_->takeItem(list_->count() - 1);
     list_->setAccessibleDescription(events.empty() ? tr("no events")

@@ -2,6 +2,7 @@
 // The change events, newest first, each with a thumbnail of its frame and of its mask; a click
 // on one shows both larger beside the list.
 
+#include <QSize>
 #include <QWidget>
 #include <cstddef>
 
@@ -29,6 +30,7 @@ private:
     QListWidget* list_;
     QLabel* large_;
     std::size_t shown_ = 0;  // events taken in so far
+    QSize row_size_;         // of the first row laid out
 };
 
 }  // namespace activity

@@ -1,5 +1,6 @@
 #include "activity/StripChart.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -59,86 +60,59 @@ void StripChart::Refresh() {
     update();
 }
 
-void StripChart::paintEvent(QPaintEvent*) {
-    // Every line is one pixel wide on whole pixels and opaque, and none is antialiased: the
-    // raster engine draws such lines directly, where blended, stroked or antialiased ones cost
-    // it milliseconds a paint, more than the whole tick. Two such lines side by side make a
-    // camera's line or level two pixels wide.
-    QPainter painter(this);
+void StripChart::resizeEvent(QResizeEvent* event) {
+    backdrop_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void StripChart::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::LanguageChange) {
+        backdrop_ = QPixmap();
+        minute_labels_.clear();
+    }
+    QWidget::changeEvent(event);
+}
+
+QRect StripChart::Plot() const { return QRect(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom); }
+
+int StripChart::YOf(double percent, double top) const {
+    const QRectF plot = Plot();
+    return qRound(plot.bottom() - plot.height() * std::clamp(percent / top, 0.0, 1.0));
+}
+
+void StripChart::DrawBackdrop(double top) {
+    // What moves neither with the clock nor with the figures: the frame, the share scale, the
+    // titles and the legend. Text costs the raster engine a layout per string, so these are
+    // drawn once per size and scale and then copied in as one picture.
+    backdrop_ = QPixmap(size());
+    backdrop_top_ = top;
+    QPainter painter(&backdrop_);
     painter.fillRect(rect(), palette().base());
-    const QRectF plot(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom);
-    const double top = TopPercent();
-    const std::int64_t now = monitor_.NowUnixMs();
-    const std::int64_t start = now - ShareHistory::kSpanMs;
-    const auto x_of = [&](std::int64_t t) {
-        return plot.left() + plot.width() * static_cast<double>(t - start) / static_cast<double>(ShareHistory::kSpanMs);
-    };
-    const auto y_of = [&](double percent) { return plot.bottom() - plot.height() * std::clamp(percent / top, 0.0, 1.0); };
+    const QRectF plot = Plot();
     const QColor ink = palette().text().color();
     const QFontMetrics metrics(font());
-
     const QPen grid(QColor(0xdc, 0xdc, 0xdc), 0);
     const int left = qRound(plot.left());
-    const int right = qRound(plot.right());
+    const int right = qRound(plot.left() + plot.width());
     // Grid and share labels: five steps up the side.
     for (int i = 0; i <= 4; ++i) {
         const double value = top * i / 4;
-        const int y = qRound(y_of(value));
+        const int y = YOf(value, top);
         painter.setPen(grid);
         painter.drawLine(QLine(left, y, right, y));
         painter.setPen(ink);
         painter.drawText(QRect(0, y - 8, kLeft - 6, 16), Qt::AlignRight | Qt::AlignVCenter, Percent(value));
     }
-    // Time labels at whole minutes, every other one where they would crowd.
-    const std::int64_t first_minute = (start / kMinuteMs + 1) * kMinuteMs;
-    const int every = plot.width() < 560 ? 2 : 1;
-    for (std::int64_t t = first_minute; t <= now; t += kMinuteMs) {
-        const int x = qRound(x_of(t));
-        painter.setPen(grid);
-        painter.drawLine(QLine(x, qRound(plot.top()), x, qRound(plot.bottom())));
-        if ((t / kMinuteMs) % every != 0) continue;
-        painter.setPen(ink);
-        painter.drawText(QRectF(x - 30, plot.bottom() + 2, 60, 14), Qt::AlignCenter,
-                         QString::fromStdString(MinuteText(t)));
-    }
     painter.setPen(QPen(ink, 0));
-    painter.drawRect(plot.toRect());
-    // Axis titles.
+    painter.drawRect(Plot());
+    // Axis titles; turned text is drawn from outlines, which the glyph cache does not hold.
     painter.drawText(QRectF(plot.left(), height() - 16, plot.width(), 16), Qt::AlignCenter, tr("Clock time"));
-    // Turned text is drawn from outlines, without the glyph cache: drawn once, then kept.
-    if (side_title_.isNull() || side_title_.height() != qRound(plot.height())) {
-        QImage title(16, qRound(plot.height()), QImage::Format_ARGB32_Premultiplied);
-        title.fill(Qt::transparent);
-        QPainter turned(&title);
-        turned.setPen(ink);
-        turned.setFont(font());
-        turned.translate(0, title.height());
-        turned.rotate(-90);
-        turned.drawText(QRect(0, 0, title.height(), 16), Qt::AlignCenter, tr("Changed (%)"));
-        side_title_ = QPixmap::fromImage(title);
-    }
-    painter.drawPixmap(4, qRound(plot.top()), side_title_);
-
-    painter.setClipRect(plot.toRect().adjusted(-1, -2, 1, 1));
-    for (int camera = 1; camera <= 2; ++camera) {
-        const CameraState& state = monitor_.Camera(camera);
-        const QColor colour = CameraColour(camera);
-        painter.setPen(QPen(colour, 0, Qt::DashLine));
-        const int level = qRound(y_of(state.level));
-        painter.drawLine(QLine(left, level, right, level));
-        painter.drawLine(QLine(left, level - 1, right, level - 1));
-        QPolygon line;
-        line.reserve(static_cast<qsizetype>(state.history.Samples().size()));
-        for (const ShareSample& sample : state.history.Samples()) {
-            line << QPoint(qRound(x_of(sample.unix_ms)), qRound(y_of(sample.percent)));
-        }
-        painter.setPen(QPen(colour, 0));
-        painter.drawPolyline(line);
-        painter.drawPolyline(line.translated(0, -1));
-        if (!line.isEmpty()) painter.fillRect(QRect(line.back() - QPoint(3, 3), QSize(6, 6)), colour);
-    }
-    painter.setClipping(false);
-
+    painter.save();
+    painter.translate(4, plot.top() + plot.height());
+    painter.rotate(-90);
+    painter.drawText(QRectF(0, 0, plot.height(), 16), Qt::AlignCenter, tr("Changed (%)"));
+    painter.restore();
     // Legend.
     double x = plot.left();
     for (int camera = 1; camera <= 2; ++camera) {
@@ -153,6 +127,88 @@ void StripChart::paintEvent(QPaintEvent*) {
     painter.drawLine(QLine(qRound(x), 11, qRound(x) + 20, 11));
     painter.setPen(ink);
     painter.drawText(QPointF(x + 26, 16), tr("event level"));
+}
+
+const QStaticText& StripChart::MinuteLabel(std::int64_t minute_ms) {
+    // The labels that scroll with the clock: each minute's text laid out once, while it is on
+    // the chart.
+    auto found = minute_labels_.find(minute_ms);
+    if (found == minute_labels_.end()) {
+        QStaticText label(QString::fromStdString(MinuteText(minute_ms)));
+        label.prepare(QTransform(), font());
+        found = minute_labels_.emplace(minute_ms, label).first;
+    }
+    return found->second;
+}
+
+const QPixmap& StripChart::LevelLine(int camera, int width) {
+    // A dashed line costs the raster engine a pattern walk at every paint: it is drawn once,
+    // two pixels high, and copied in where the level is.
+    QPixmap& line = level_lines_.at(static_cast<std::size_t>(camera - 1));
+    if (line.width() != width) {
+        QImage image(width, 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setPen(QPen(CameraColour(camera), 0, Qt::DashLine));
+        painter.drawLine(QLine(0, 1, width - 1, 1));
+        painter.drawLine(QLine(0, 0, width - 1, 0));
+        painter.end();
+        line = QPixmap::fromImage(image);
+    }
+    return line;
+}
+
+void StripChart::paintEvent(QPaintEvent*) {
+    // Every line is one pixel wide on whole pixels and opaque, and none is antialiased: the
+    // raster engine draws such lines directly, where blended, stroked or antialiased ones cost
+    // it milliseconds a paint, more than the whole tick. Two such lines side by side make a
+    // camera's line or level two pixels wide.
+    const double top = TopPercent();
+    if (backdrop_.isNull() || backdrop_.size() != size() || backdrop_top_ != top) DrawBackdrop(top);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, backdrop_);
+    const QRect plot = Plot();
+    const std::int64_t now = monitor_.NowUnixMs();
+    const std::int64_t start = now - ShareHistory::kSpanMs;
+    const auto x_of = [&](std::int64_t t) {
+        return plot.left() + plot.width() * static_cast<double>(t - start) / static_cast<double>(ShareHistory::kSpanMs);
+    };
+    const int left = plot.left();
+    const int right = plot.left() + plot.width();
+
+    // Time grid and labels at whole minutes, every other label where they would crowd; inside
+    // the frame, which the backdrop holds.
+    const QPen grid(QColor(0xdc, 0xdc, 0xdc), 0);
+    const std::int64_t first_minute = (start / kMinuteMs + 1) * kMinuteMs;
+    while (!minute_labels_.empty() && minute_labels_.begin()->first < first_minute) minute_labels_.erase(minute_labels_.begin());
+    const int every = plot.width() < 560 ? 2 : 1;
+    const QColor ink = palette().text().color();
+    for (std::int64_t t = first_minute; t <= now; t += kMinuteMs) {
+        const int x = qRound(x_of(t));
+        painter.setPen(grid);
+        painter.drawLine(QLine(x, plot.top() + 1, x, plot.top() + plot.height() - 1));
+        if ((t / kMinuteMs) % every != 0) continue;
+        painter.setPen(ink);
+        const QStaticText& label = MinuteLabel(t);
+        const QSizeF room = label.size();
+        painter.drawStaticText(QPointF(x - room.width() / 2, plot.top() + plot.height() + 2 + (14 - room.height()) / 2), label);
+    }
+
+    painter.setClipRect(plot.adjusted(-1, -2, 1, 1));
+    for (int camera = 1; camera <= 2; ++camera) {
+        const CameraState& state = monitor_.Camera(camera);
+        const QColor colour = CameraColour(camera);
+        painter.drawPixmap(left, YOf(state.level, top) - 1, LevelLine(camera, right - left + 1));
+        QPolygon line;
+        line.reserve(static_cast<qsizetype>(state.history.Samples().size()));
+        for (const ShareSample& sample : state.history.Samples()) {
+            line << QPoint(qRound(x_of(sample.unix_ms)), YOf(sample.percent, top));
+        }
+        painter.setPen(QPen(colour, 0));
+        painter.drawPolyline(line);
+        painter.drawPolyline(line.translated(0, -1));
+        if (!line.isEmpty()) painter.fillRect(QRect(line.back() - QPoint(3, 3), QSize(6, 6)), colour);
+    }
 }
 
 }  // namespace activity

@@ -3,7 +3,11 @@
 // colour, with each camera's event level as a dashed line, on a clock-time axis.
 
 #include <QPixmap>
+#include <QStaticText>
 #include <QWidget>
+#include <array>
+#include <cstdint>
+#include <map>
 
 namespace activity {
 
@@ -27,10 +31,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QRect Plot() const;
+    int YOf(double percent, double top) const;
+    void DrawBackdrop(double top);
+    const QStaticText& MinuteLabel(std::int64_t minute_ms);
+    const QPixmap& LevelLine(int camera, int width);
+
     const ActivityMonitor& monitor_;
-    QPixmap side_title_;
+    QPixmap backdrop_;  // frame, share scale, titles and legend at backdrop_top_
+    double backdrop_top_ = 0;
+    std::array<QPixmap, 2> level_lines_;  // each camera's dashed level line
+    std::map<std::int64_t, QStaticText> minute_labels_;  // the time labels on the chart now
 };
 
 }  // namespace activity

@@ -1,8 +1,12 @@
 #include "activity/Thumbnail.h"
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace activity {
+
+static_assert(std::endian::native == std::endian::little, "a pixel's bytes are read as one RGB32 word");
 
 QImage Thumbnail(const platform::TBitmap& bitmap, int width, int height) {
     if (bitmap.Empty() || width <= 0 || height <= 0) return {};
@@ -12,12 +16,26 @@ QImage Thumbnail(const platform::TBitmap& bitmap, int width, int height) {
         return Thumbnail(rgb, width, height);
     }
     QImage image(width, height, QImage::Format_RGB32);
-    std::vector<int> from_x(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) from_x[static_cast<std::size_t>(x)] = 3 * (x * bitmap.Width() / width);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = bitmap.ScanLine(y * bitmap.Height() / height);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+    std::vector<std::size_t> from_x(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) from_x[static_cast<std::size_t>(x)] = 3 * static_cast<std::size_t>(x * bitmap.Width() / width);
+    // One four-byte load a pixel: blue, green and red in the low bytes as RGB32 keeps them,
+    // the byte after them ignored. The last pixels of a row, where that byte may lie past the
+    // row, take theirs one by one.
+    const std::size_t row_bytes = bitmap.ScanLineBytes();
+    int whole = width;
+    while (whole > 0 && from_x[static_cast<std::size_t>(whole - 1)] + 4 > row_bytes) --whole;
+    const int source_height = bitmap.Height();
+    const qsizetype out_step = image.bytesPerLine();
+    std::uint8_t* out_row = image.bits();
+    for (int y = 0; y < height; ++y, out_row += out_step) {
+        const std::uint8_t* row = bitmap.ScanLine(y * source_height / height);
+        auto* out = reinterpret_cast<QRgb*>(out_row);
+        for (int x = 0; x < whole; ++x) {
+            std::uint32_t bgr;
+            std::memcpy(&bgr, row + from_x[static_cast<std::size_t>(x)], sizeof bgr);
+            out[x] = bgr | 0xff000000u;
+        }
+        for (int x = whole; x < width; ++x) {
             const std::uint8_t* p = row + from_x[static_cast<std::size_t>(x)];
             out[x] = qRgb(p[2], p[1], p[0]);
         }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,6 +134,20 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 2  1.04 %"))) << list->item(0)->text().toStdString();
     EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("camera 1  1.04 %")));
     EXPECT_FALSE(list->item(0)->icon().isNull());
+    // Frame and mask side by side with a clear gap; the mask only black and white.
+    const QImage pair = list->item(0)->icon().pixmap(QSize(2 * 64 + 4, 48)).toImage();
+    ASSERT_EQ(pair.size(), QSize(2 * 64 + 4, 48));
+    int white = 0;
+    for (int y = 0; y < pair.height(); ++y) {
+        EXPECT_EQ(qAlpha(pair.pixel(1, y)), 255) << y;
+        EXPECT_EQ(qAlpha(pair.pixel(65, y)), 0) << y;
+        for (int x = 68; x < pair.width(); ++x) {
+            const QRgb pixel = pair.pixel(x, y);
+            ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255)) << x << "," << y;
+            white += pixel == qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_GT(white, 0);
 
     // The block has moved on 10 more pixels from where the backgrounds saw it: 2.08 %. With
     // camera 2's level above that, only camera 1's tick is an event.
@@ -158,6 +173,19 @@ TEST_F(Activity, TheSliderRedrawsThePreviewFromTheKeptFrameWithoutASnapshot) {
     const auto shown_before = form->Image1->Picture().Bitmap();
     activity::CameraBox* one = window->Camera(1);
     EXPECT_EQ(one->Preview()->accessibleDescription(), QStringLiteral("At threshold 20: 1.04 % changed"));
+    // At the tick the preview is the tick's own mask, the one the main window shows.
+    const QImage preview = one->Preview()->pixmap().toImage();
+    int differ = 0;
+    int white = 0;
+    for (int y = 0; y < preview.height(); ++y) {
+        for (int x = 0; x < preview.width(); ++x) {
+            const int shown = shown_before.ScanLine(y * 240 / preview.height())[3 * (x * 320 / preview.width())];
+            differ += qGray(preview.pixel(x, y)) != shown;
+            white += shown == 255;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(white, 0);
 
     FileWatch watch(cwd.path());
     const int drawn = one->PreviewsDrawn();
