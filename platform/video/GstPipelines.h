@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/video/PipelineSpec.h"
+#include "platform/video/PipelineOrder.h"
 
 namespace platform {
 

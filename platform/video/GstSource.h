@@ -11,7 +11,7 @@
 
 #include "platform/video/FrameSource.h"
 #include "platform/video/LinkWatch.h"
-#include "platform/video/PipelineSpec.h"
+#include "platform/video/PipelineOrder.h"
 #include "platform/core/ThreadReaper.h"
 
 namespace platform {

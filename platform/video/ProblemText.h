@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/video/LossReasons.h"
-#include "platform/video/PipelineSpec.h"
+#include "platform/video/PipelineOrder.h"
 
 namespace platform {
 
