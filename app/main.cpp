@@ -20,6 +20,7 @@
 #include "platform/language/Language.h"
 #include "platform/widgets/QtModalBoxes.h"
 #include "platform/widgets/QtTimerHost.h"
+#include "platform/video/GstInit.h"
 
 namespace {
 bool HasDisplay() {
@@ -32,6 +33,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::SetVideoEnvironment();
     if (!HasDisplay()) {
         std::fputs("changecam: no graphical display found (DISPLAY is not set).\n"
                    "Run it on a desktop, or without one under a virtual display:\n"
