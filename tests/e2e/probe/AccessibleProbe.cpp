@@ -1,8 +1,14 @@
 // Reads a running program's window the way a screen reader does, over AT-SPI: every object's
 // accessible name and description, one line each as "name<TAB>description", depth first.
-// The end-to-end runs check through it what the activity window says.
+// The end-to-end runs check through it what the activity window says. It also presses a button
+// as a screen reader's user does, where no keys or pointer can be sent (a Wayland compositor
+// takes input from its own devices only).
 //
-//   accessible_probe [APPLICATION_NAME]   only the objects of that application
+//   accessible_probe [APPLICATION_NAME]          only the objects of that application
+//   accessible_probe --press NAME [APPLICATION_NAME]
+//                                                the first object of that name (spaces at its
+//                                                ends aside) that can act, its first action done;
+//                                                exits 1 when there is none
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -10,6 +16,7 @@
 #include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
@@ -59,6 +66,24 @@ QList<ObjectRef> Children(QDBusConnection& bus, const ObjectRef& ref) {
 
 QString OneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
+// The first object at or under ref named `name` that answers DoAction; true once it has.
+bool Press(QDBusConnection& bus, const ObjectRef& ref, const QString& name, int depth, int& left) {
+    if (depth > 40 || left-- <= 0) return false;
+    if (Property(bus, ref, QStringLiteral("Name")).trimmed() == name) {
+        QDBusMessage act = QDBusMessage::createMethodCall(ref.service, ref.path.path(), QStringLiteral("org.a11y.atspi.Action"),
+                                                          QStringLiteral("DoAction"));
+        act << 0;
+        // A button that opens a modal dialog may answer only once the dialog has shown.
+        const QDBusMessage reply = bus.call(act, QDBus::Block, 10000);
+        if (reply.type() == QDBusMessage::ReplyMessage) return true;
+        if (reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")) return true;
+    }
+    for (const ObjectRef& child : Children(bus, ref)) {
+        if (Press(bus, child, name, depth + 1, left)) return true;
+    }
+    return false;
+}
+
 void Walk(QDBusConnection& bus, const ObjectRef& ref, int depth, int& left) {
     if (depth > 40 || left-- <= 0) return;
     const QString name = Property(bus, ref, QStringLiteral("Name"));
@@ -75,7 +100,17 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qDBusRegisterMetaType<ObjectRef>();
     qDBusRegisterMetaType<QList<ObjectRef>>();
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QStringList args = app.arguments().mid(1);
+    QString press;
+    if (!args.isEmpty() && args.first() == QStringLiteral("--press")) {
+        if (args.size() < 2) {
+            std::fprintf(stderr, "accessible_probe: --press needs a name\n");
+            return 2;
+        }
+        press = args.at(1).trimmed();
+        args = args.mid(2);
+    }
+    const QString only = args.isEmpty() ? QString() : args.first();
 
     QDBusConnection session = QDBusConnection::sessionBus();
     const QDBusReply<QString> address = session.call(QDBusMessage::createMethodCall(
@@ -94,7 +129,15 @@ int main(int argc, char** argv) {
     int left = 20000;
     for (const ObjectRef& application : Children(bus, root)) {
         if (!only.isEmpty() && Property(bus, application, QStringLiteral("Name")) != only) continue;
-        Walk(bus, application, 0, left);
+        if (press.isEmpty()) {
+            Walk(bus, application, 0, left);
+        } else if (Press(bus, application, press, 0, left)) {
+            return 0;
+        }
+    }
+    if (!press.isEmpty()) {
+        std::fprintf(stderr, "accessible_probe: nothing named '%s' can be pressed\n", press.toUtf8().constData());
+        return 1;
     }
     return 0;
 }
