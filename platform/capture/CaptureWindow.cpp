@@ -13,6 +13,8 @@
 #include "platform/screen/PreviewClock.h"
 #include "platform/controls/CameraControlsHub.h"
 #include "platform/screen/StreamedPreview.h"
+#include "platform/screen/WaylandPreviewOutput.h"
+#include "platform/screen/WaylandPreviewSurface.h"
 #include "platform/screen/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/language/KnownParts.h"
@@ -309,8 +311,9 @@ void CaptureWindow::PreviewTick() {
 }
 
 StreamedPreview* CaptureWindow::Output() {
-    if (!testAttribute(Qt::WA_PaintOnScreen) || !isVisible()) return nullptr;
-    if (!output_) {
+    if (output_) return isVisible() ? output_.get() : nullptr;
+    if (!isVisible()) return nullptr;
+    if (testAttribute(Qt::WA_PaintOnScreen)) {
         auto output = X11PreviewOutput::For(*this);
         // Not the screen it looked like: painted through Qt from now on.
         if (!output) {
@@ -320,6 +323,15 @@ StreamedPreview* CaptureWindow::Output() {
         }
         output_ = std::make_shared<StreamedPreview>(std::move(output), X11PreviewOutput::OnOwnConnectionFor(*this),
                                                     service_.Timers());
+    } else if (!wayland_refused_ && WaylandPreviewSurface::Possible(*this)) {
+        // Both sides put onto one subsurface over the window; Qt's painting goes on beneath it.
+        auto surface = WaylandPreviewSurface::For(*this);
+        wayland_refused_ = surface == nullptr;
+        if (surface) {
+            output_ = std::make_shared<StreamedPreview>(std::make_unique<WaylandPreviewOutput>(surface, this),
+                                                        std::make_unique<WaylandPreviewOutput>(surface, nullptr),
+                                                        service_.Timers());
+        }
     }
     return output_.get();
 }

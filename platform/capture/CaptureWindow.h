@@ -119,6 +119,7 @@ private:
     std::shared_ptr<StreamedPreview> output_;
     FrameListeners::Id listening_ = 0;  // to source_, for output_; 0 when not
     bool listen_refused_ = false;       // source_ tells no listener of its frames
+    bool wayland_refused_ = false;      // the compositor gave the preview no surface of its own
 };
 
 }  // namespace platform

@@ -34,11 +34,15 @@
 #include "platform/screen/X11PreviewOutput.h"
 #include "platform/core/VirtualTimerHost.h"
 #include "tests/support/MemorySources.h"
+#include "tests/support/PreviewFrames.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace {
 
 using namespace platform;
+using testing_support::ColourOf;
+using testing_support::InAFile;
+using testing_support::NumberedFrame;
 
 bool server_shares_memory = true;  // as main was told
 const testing_support::XvfbDisplay* display = nullptr;  // main's
@@ -117,68 +121,6 @@ QRgb OnScreen(QPoint global) {
 bool Near(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// A gradient as StillPicture's, its blue byte telling frame n from the others.
-Frame NumberedFrame(int n) {
-    Frame frame = testing_support::StillPicture(0);
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) frame.MutableAt(x, y)[0] = static_cast<std::uint8_t>(30 + 70 * (n % 3));
-    }
-    return frame;
-}
-
-// A memory file mapped, as a pipeline's frame buffer is.
-struct MemoryFile {
-    MappableMemory memory;
-    void* mapped = MAP_FAILED;
-    MemoryFile() = default;
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    ~MemoryFile() {
-        if (mapped != MAP_FAILED) munmap(mapped, memory.bytes);
-        if (memory.fd >= 0) close(memory.fd);
-    }
-};
-
-// The picture in a memory file of its own, as a pipeline's frames are: `offset` bytes in, rows
-// `stride` bytes apart (more than the picture's), so that a put that reads it from elsewhere
-// shows other colours.
-Frame InAFile(const Frame& picture, const char* name = "x11-preview-test", std::size_t offset = 4096 + 128,
-             std::size_t stride = 330 * 4) {
-    auto file = std::make_shared<MemoryFile>();
-    const std::size_t bytes = offset + stride * static_cast<std::size_t>(picture.height);
-    file->memory.fd = memfd_create(name, MFD_CLOEXEC);
-    struct stat st {};
-    if (file->memory.fd < 0 || ftruncate(file->memory.fd, static_cast<off_t>(bytes)) != 0 || fstat(file->memory.fd, &st) != 0) {
-        ADD_FAILURE() << "no memory file";
-        return picture;
-    }
-    file->memory.bytes = bytes;
-    file->memory.id = st.st_ino;
-    file->mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file->memory.fd, 0);
-    if (file->mapped == MAP_FAILED) {
-        ADD_FAILURE() << "memory file not mapped";
-        return picture;
-    }
-    auto* pixels = static_cast<std::uint8_t*>(file->mapped) + offset;
-    for (int y = 0; y < picture.height; ++y) {
-        std::memcpy(pixels + stride * static_cast<std::size_t>(y), picture.Row(y), static_cast<std::size_t>(picture.width) * 4);
-    }
-    Frame frame;
-    frame.width = picture.width;
-    frame.height = picture.height;
-    frame.stride = stride;
-    frame.borrowed = pixels;
-    frame.mappable = &file->memory;
-    frame.mappable_offset = offset;
-    frame.keeper = file;
-    return frame;
-}
-
-QRgb ColourOf(const Frame& frame, int x, int y) {
-    const std::uint8_t* p = frame.At(x, y);
-    return qRgb(p[2], p[1], p[0]);
 }
 
 const QRgb kFormColour = qRgb(0x80, 0x80, 0x80);
