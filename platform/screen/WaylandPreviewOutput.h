@@ -54,11 +54,6 @@ public:
     // With a round trip when frames are held: they go back once the compositor has let them go.
     void LetGoOfFrames() override;
 
-    // Frames held for the compositor now (for tests).
-    std::size_t HeldCount() const { return held_.size(); }
-    // Memory files the compositor has been given (for tests).
-    std::size_t FileCount() const { return files_.size(); }
-
 private:
     static constexpr int kCopyBuffers = 4;
     // Frames held for the compositor at most: beyond it a pipeline's pool would run short.
