@@ -311,6 +311,17 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>no graphical display found (DISPLAY is not set).</source>
+        <translation>no graphical display found (DISPLAY is not set).</translation>
+    </message>
+    <message>
+        <source>Run it on a desktop, or without one under a virtual display:</source>
+        <translation>Run it on a desktop, or without one under a virtual display:</translation>
+    </message>
+</context>
+<context>
     <name>VideoSourceDialog</name>
     <message>
         <source>Enter the network camera&apos;s URL, or choose another source</source>

@@ -310,6 +310,17 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>no graphical display found (DISPLAY is not set).</source>
+        <translation>找不到圖形顯示環境（未設定 DISPLAY）。</translation>
+    </message>
+    <message>
+        <source>Run it on a desktop, or without one under a virtual display:</source>
+        <translation>請在桌面環境中執行；沒有桌面時，可在虛擬顯示器下執行：</translation>
+    </message>
+</context>
+<context>
     <name>VideoSourceDialog</name>
     <message>
         <source>Enter the network camera&apos;s URL, or choose another source</source>
