@@ -110,6 +110,23 @@ TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNoth
     EXPECT_EQ(window->Camera(1)->Share()->text(), QStringLiteral("Changed: 2.08 %"));
 }
 
+// Under Chinese the window, its chart and its list of events read in Chinese, counts and
+// shares with their figures.
+TEST_F(Activity, TheWindowSpeaksTraditionalChineseWhenTheLocaleAsks) {
+    platform::Translation chinese{*QCoreApplication::instance(), QLocale(QStringLiteral("zh_TW"))};
+    ASSERT_TRUE(chinese.Loaded());
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    Detecting();
+    Advance(1000);
+    EXPECT_EQ(window->windowTitle().toStdString(), "changecam 活動");
+    EXPECT_EQ(window->Camera(1)->Share()->text().toStdString(), "變化：1.04 %");
+    EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("攝影機 1：變化 1.04 %，水準 1.00 %，1 個樣本; ")))
+        << Described(window->Chart()).toStdString();
+    EXPECT_TRUE(window->Events()->List()->accessibleDescription().startsWith(QStringLiteral("2 個事件，最新 ")))
+        << window->Events()->List()->accessibleDescription().toStdString();
+}
+
 TEST_F(Activity, TheShortcutOpensTheWindow) {
     QWidget* main = form->Client()->window();
     main->show();
