@@ -74,7 +74,7 @@ void EventList::Refresh() {
     }
     while (static_cast<std::size_t>(list_->count()) > events.size()) delete list_->takeItem(list_->count() - 1);
     list_->setAccessibleDescription(events.empty() ? tr("no events")
-                                                   : tr("%1 events, newest %2").arg(events.size()).arg(Line(events.front())));
+                                                   : tr("%n events, newest %1", nullptr, int(events.size())).arg(Line(events.front())));
 }
 
 void EventList::ShowLarge(int row) {

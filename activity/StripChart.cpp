@@ -49,11 +49,10 @@ void StripChart::Refresh() {
     QStringList parts;
     for (int camera = 1; camera <= 2; ++camera) {
         const CameraState& state = monitor_.Camera(camera);
-        parts << tr("camera %1: %2 % changed, level %3 %, %4 samples")
+        parts << tr("camera %1: %2 % changed, level %3 %, %n samples", nullptr, int(state.history.Samples().size()))
                      .arg(camera)
                      .arg(state.percent, 0, 'f', 2)
-                     .arg(state.level, 0, 'f', 2)
-                     .arg(state.history.Samples().size());
+                     .arg(state.level, 0, 'f', 2);
     }
     setAccessibleDescription(parts.join(QStringLiteral("; ")) + QStringLiteral("; ") +
                              tr("scale 0 to %1 %").arg(TopPercent()));

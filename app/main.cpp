@@ -30,17 +30,23 @@ bool HasDisplay() {
     }
     return false;
 }
+
+// Said where the program was started from, in the user's language: a core application of its
+// own carries the translation, as no window can be made.
+int SayNoDisplay(int argc, char* argv[]) {
+    QCoreApplication core(argc, argv);
+    platform::Translation translation(core, QLocale::system());
+    const QString said = QStringLiteral("changecam: %1\n%2\n    xvfb-run -a changecam\n")
+                             .arg(QCoreApplication::translate("Startup", "no graphical display found (DISPLAY is not set)."),
+                                  QCoreApplication::translate("Startup", "Run it on a desktop, or without one under a virtual display:"));
+    std::fputs(said.toUtf8().constData(), stderr);
+    return 2;
+}
 }  // namespace
 
 int main(int argc, char* argv[]) {
     platform::SetVideoEnvironment();
-    if (!HasDisplay()) {
-        std::fputs("changecam: no graphical display found (DISPLAY is not set).\n"
-                   "Run it on a desktop, or without one under a virtual display:\n"
-                   "    xvfb-run -a changecam\n",
-                   stderr);
-        return 2;
-    }
+    if (!HasDisplay()) return SayNoDisplay(argc, argv);
     // The previews draw into X windows of their own; without this, making one native makes
     // every sibling and ancestor native too, each one more window for the server to clip.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

@@ -9,10 +9,68 @@
     </message>
 </context>
 <context>
+    <name>CameraControls</name>
+    <message>
+        <source>Camera controls</source>
+        <translation>Camera controls</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>Hold the picture still</source>
+        <translation>Hold the picture still</translation>
+    </message>
+    <message>
+        <source>Switches automatic exposure, gain, white balance and focus to manual at their current values, so that light changes do not count as change. Press again to let them go back to automatic.</source>
+        <translation>Switches automatic exposure, gain, white balance and focus to manual at their current values, so that light changes do not count as change. Press again to let them go back to automatic.</translation>
+    </message>
+    <message>
+        <source>Reading the camera&apos;s controls...</source>
+        <translation>Reading the camera&apos;s controls...</translation>
+    </message>
+    <message>
+        <source>%1 to %2, step %3, default %4</source>
+        <translation>%1 to %2, step %3, default %4</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controls</translation>
+    </message>
+</context>
+<context>
     <name>CaptureWindow</name>
     <message>
         <source>no signal  %1 s</source>
         <translation>no signal  %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>ControlProblem</name>
+    <message>
+        <source>the camera&apos;s controls cannot be listed</source>
+        <translation>the camera&apos;s controls cannot be listed</translation>
+    </message>
+    <message>
+        <source>a control cannot be read</source>
+        <translation>a control cannot be read</translation>
+    </message>
+    <message>
+        <source>a control cannot be set</source>
+        <translation>a control cannot be set</translation>
+    </message>
+    <message>
+        <source>the camera cannot be watched</source>
+        <translation>the camera cannot be watched</translation>
+    </message>
+    <message>
+        <source>the camera has gone</source>
+        <translation>the camera has gone</translation>
+    </message>
+    <message>
+        <source>the camera&apos;s controls cannot be opened</source>
+        <translation>the camera&apos;s controls cannot be opened</translation>
     </message>
 </context>
 <context>
@@ -128,6 +186,37 @@
         <source>is stopped</source>
         <translation>is stopped</translation>
     </message>
+    <message numerus="yes">
+        <source>No new frame for %n seconds</source>
+        <translation>
+            <numerusform>No new frame for %n second</numerusform>
+            <numerusform>No new frame for %n seconds</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels, more than %3 x %4</source>
+        <translation>The picture is too large to show: %1 x %2 pixels, more than %3 x %4</translation>
+    </message>
+    <message>
+        <source>Missing GStreamer element</source>
+        <translation>Missing GStreamer element</translation>
+    </message>
+    <message>
+        <source>GStreamer elements that cannot be linked</source>
+        <translation>GStreamer elements that cannot be linked</translation>
+    </message>
+    <message>
+        <source>Not a valid URL</source>
+        <translation>Not a valid URL</translation>
+    </message>
+    <message>
+        <source>No camera device given</source>
+        <translation>No camera device given</translation>
+    </message>
+    <message>
+        <source>Unknown kind of source</source>
+        <translation>Unknown kind of source</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
@@ -153,6 +242,21 @@
     <message>
         <source>the frame cannot be written as a bitmap</source>
         <translation>the frame cannot be written as a bitmap</translation>
+    </message>
+</context>
+<context>
+    <name>SourceName</name>
+    <message>
+        <source>Built-in test scene</source>
+        <translation>Built-in test scene</translation>
+    </message>
+    <message>
+        <source>Built-in test scene %1</source>
+        <translation>Built-in test scene %1</translation>
+    </message>
+    <message>
+        <source>USB port %1</source>
+        <translation>USB port %1</translation>
     </message>
 </context>
 <context>
@@ -200,6 +304,21 @@
     <message>
         <source>No file given.</source>
         <translation>No file given.</translation>
+    </message>
+    <message>
+        <source>The URL is too long: %1 characters, at most %2.</source>
+        <translation>The URL is too long: %1 characters, at most %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>no graphical display found (DISPLAY is not set).</source>
+        <translation>no graphical display found (DISPLAY is not set).</translation>
+    </message>
+    <message>
+        <source>Run it on a desktop, or without one under a virtual display:</source>
+        <translation>Run it on a desktop, or without one under a virtual display:</translation>
     </message>
 </context>
 <context>
@@ -376,9 +495,12 @@
         <source>no events</source>
         <translation>no events</translation>
     </message>
-    <message>
-        <source>%1 events, newest %2</source>
-        <translation>%1 events, newest %2</translation>
+    <message numerus="yes">
+        <source>%n events, newest %1</source>
+        <translation>
+            <numerusform>%n event, newest %1</numerusform>
+            <numerusform>%n events, newest %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -435,10 +557,6 @@
         <translation>Change over the last 10 minutes</translation>
     </message>
     <message>
-        <source>camera %1: %2 % changed, level %3 %, %4 samples</source>
-        <translation>camera %1: %2 % changed, level %3 %, %4 samples</translation>
-    </message>
-    <message>
         <source>scale 0 to %1 %</source>
         <translation>scale 0 to %1 %</translation>
     </message>
@@ -457,6 +575,13 @@
     <message>
         <source>event level</source>
         <translation>event level</translation>
+    </message>
+    <message numerus="yes">
+        <source>camera %1: %2 % changed, level %3 %, %n samples</source>
+        <translation>
+            <numerusform>camera %1: %2 % changed, level %3 %, %n sample</numerusform>
+            <numerusform>camera %1: %2 % changed, level %3 %, %n samples</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

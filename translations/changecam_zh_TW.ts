@@ -9,10 +9,68 @@
     </message>
 </context>
 <context>
+    <name>CameraControls</name>
+    <message>
+        <source>Camera controls</source>
+        <translation>攝影機控制項</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>預設值</translation>
+    </message>
+    <message>
+        <source>Hold the picture still</source>
+        <translation>鎖定畫面設定</translation>
+    </message>
+    <message>
+        <source>Switches automatic exposure, gain, white balance and focus to manual at their current values, so that light changes do not count as change. Press again to let them go back to automatic.</source>
+        <translation>將自動曝光、增益、白平衡與對焦切換為手動，並維持目前的數值，讓光線變化不會被當成畫面變化。再按一次即恢復自動。</translation>
+    </message>
+    <message>
+        <source>Reading the camera&apos;s controls...</source>
+        <translation>正在讀取攝影機的控制項...</translation>
+    </message>
+    <message>
+        <source>%1 to %2, step %3, default %4</source>
+        <translation>%1 至 %2，間隔 %3，預設 %4</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>控制項</translation>
+    </message>
+</context>
+<context>
     <name>CaptureWindow</name>
     <message>
         <source>no signal  %1 s</source>
         <translation>無訊號  %1 秒</translation>
+    </message>
+</context>
+<context>
+    <name>ControlProblem</name>
+    <message>
+        <source>the camera&apos;s controls cannot be listed</source>
+        <translation>無法列出攝影機的控制項</translation>
+    </message>
+    <message>
+        <source>a control cannot be read</source>
+        <translation>無法讀取控制項</translation>
+    </message>
+    <message>
+        <source>a control cannot be set</source>
+        <translation>無法設定控制項</translation>
+    </message>
+    <message>
+        <source>the camera cannot be watched</source>
+        <translation>無法監看攝影機</translation>
+    </message>
+    <message>
+        <source>the camera has gone</source>
+        <translation>攝影機已移除</translation>
+    </message>
+    <message>
+        <source>the camera&apos;s controls cannot be opened</source>
+        <translation>無法開啟攝影機的控制項</translation>
     </message>
 </context>
 <context>
@@ -128,6 +186,36 @@
         <source>is stopped</source>
         <translation>已停止</translation>
     </message>
+    <message numerus="yes">
+        <source>No new frame for %n seconds</source>
+        <translation>
+            <numerusform>已經 %n 秒沒有新的畫面</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels, more than %3 x %4</source>
+        <translation>畫面太大，無法顯示：%1 x %2 像素，超過 %3 x %4</translation>
+    </message>
+    <message>
+        <source>Missing GStreamer element</source>
+        <translation>缺少 GStreamer 元件</translation>
+    </message>
+    <message>
+        <source>GStreamer elements that cannot be linked</source>
+        <translation>無法連接的 GStreamer 元件</translation>
+    </message>
+    <message>
+        <source>Not a valid URL</source>
+        <translation>網址無效</translation>
+    </message>
+    <message>
+        <source>No camera device given</source>
+        <translation>未指定攝影機裝置</translation>
+    </message>
+    <message>
+        <source>Unknown kind of source</source>
+        <translation>未知的來源類型</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
@@ -153,6 +241,21 @@
     <message>
         <source>the frame cannot be written as a bitmap</source>
         <translation>畫面無法寫成點陣圖</translation>
+    </message>
+</context>
+<context>
+    <name>SourceName</name>
+    <message>
+        <source>Built-in test scene</source>
+        <translation>內建測試畫面</translation>
+    </message>
+    <message>
+        <source>Built-in test scene %1</source>
+        <translation>內建測試畫面 %1</translation>
+    </message>
+    <message>
+        <source>USB port %1</source>
+        <translation>USB 連接埠 %1</translation>
     </message>
 </context>
 <context>
@@ -200,6 +303,21 @@
     <message>
         <source>No file given.</source>
         <translation>沒有輸入檔案。</translation>
+    </message>
+    <message>
+        <source>The URL is too long: %1 characters, at most %2.</source>
+        <translation>網址太長：%1 個字元，最多 %2 個。</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>no graphical display found (DISPLAY is not set).</source>
+        <translation>找不到圖形顯示環境（未設定 DISPLAY）。</translation>
+    </message>
+    <message>
+        <source>Run it on a desktop, or without one under a virtual display:</source>
+        <translation>請在桌面環境中執行；沒有桌面時，可在虛擬顯示器下執行：</translation>
     </message>
 </context>
 <context>
@@ -376,9 +494,11 @@
         <source>no events</source>
         <translation>沒有事件</translation>
     </message>
-    <message>
-        <source>%1 events, newest %2</source>
-        <translation>%1 個事件，最新 %2</translation>
+    <message numerus="yes">
+        <source>%n events, newest %1</source>
+        <translation>
+            <numerusform>%n 個事件，最新 %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -435,10 +555,6 @@
         <translation>最近 10 分鐘的變化</translation>
     </message>
     <message>
-        <source>camera %1: %2 % changed, level %3 %, %4 samples</source>
-        <translation>攝影機 %1：變化 %2 %，水準 %3 %，%4 個樣本</translation>
-    </message>
-    <message>
         <source>scale 0 to %1 %</source>
         <translation>刻度 0 至 %1 %</translation>
     </message>
@@ -457,6 +573,12 @@
     <message>
         <source>event level</source>
         <translation>事件水準</translation>
+    </message>
+    <message numerus="yes">
+        <source>camera %1: %2 % changed, level %3 %, %n samples</source>
+        <translation>
+            <numerusform>攝影機 %1：變化 %2 %，水準 %3 %，%n 個樣本</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,15 +14,19 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/controls/ControlTexts.h"
+#include "platform/language/KnownParts.h"
+
 namespace platform {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString ControlObjectName(std::uint32_t id) { return QStringLiteral("Control%1").arg(id, 8, 16, QLatin1Char('0')); }
+QString Ours(const char* text) { return QCoreApplication::translate("CameraControls", text); }
 }  // namespace
 
 CameraControlsPanel::CameraControlsPanel(CameraControlsHub& hub, QWidget* parent)
-    : QGroupBox(QStringLiteral("Camera controls"), parent), hub_(hub) {
+    : QGroupBox(Ours(QT_TRANSLATE_NOOP("CameraControls", "Camera controls")), parent), hub_(hub) {
     setObjectName(QStringLiteral("CameraControls"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("ControlsStatus"));
@@ -35,14 +40,15 @@ CameraControlsPanel::CameraControlsPanel(CameraControlsHub& hub, QWidget* parent
     form_ = new QFormLayout(content_);
     scroll_->setWidget(content_);
 
-    defaults_ = new QPushButton(QStringLiteral("Defaults"), this);
+    defaults_ = new QPushButton(Ours(QT_TRANSLATE_NOOP("CameraControls", "Defaults")), this);
     defaults_->setObjectName(QStringLiteral("Defaults"));
-    hold_ = new QPushButton(QStringLiteral("Hold the picture still"), this);
+    hold_ = new QPushButton(Ours(QT_TRANSLATE_NOOP("CameraControls", "Hold the picture still")), this);
     hold_->setObjectName(QStringLiteral("HoldStill"));
     hold_->setCheckable(true);
-    hold_->setToolTip(QStringLiteral(
+    hold_->setToolTip(Ours(QT_TRANSLATE_NOOP(
+        "CameraControls",
         "Switches automatic exposure, gain, white balance and focus to manual at their current values, so that "
-        "light changes do not count as change. Press again to let them go back to automatic."));
+        "light changes do not count as change. Press again to let them go back to automatic.")));
     QObject::connect(defaults_, &QPushButton::clicked, this, [this] { hub_.Defaults(location_); });
     QObject::connect(hold_, &QPushButton::clicked, this, [this] { hub_.ToggleHold(location_); });
     auto* buttons = new QHBoxLayout;
@@ -106,10 +112,10 @@ void CameraControlsPanel::Changed(const std::string& location) {
     const CameraControlsHub::View* view = hub_.Find(location_);
     if (!view) return;
     TakeOpened(*view);
-    if (!view->listed) {
-        status_->setText(Q(view->problem.empty() ? std::string("Reading the camera's controls...") : view->problem));
+    if (!view->listed && view->problem.empty()) {
+        status_->setText(Ours(QT_TRANSLATE_NOOP("CameraControls", "Reading the camera's controls...")));
     } else {
-        status_->setText(Q(view->problem));
+        status_->setText(TranslateKnownParts("ControlProblem", kControlProblems, view->problem));
     }
     status_->setVisible(!status_->text().isEmpty());
     std::vector<std::uint32_t> ids;
@@ -126,7 +132,7 @@ void CameraControlsPanel::Rebuild(const CameraControlsHub::View& view) {
     for (const CameraControl& control : view.controls) {
         if (control.group != group || built_.empty()) {
             group = control.group;
-            auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(Q(group).toHtmlEscaped()), content_);
+            auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(TranslateWhole("CameraControls", group).toHtmlEscaped()), content_);
             form_->addRow(heading);
         }
         AddRow(control);
@@ -165,7 +171,7 @@ void CameraControlsPanel::AddRow(const CameraControl& control) {
             row.number->setObjectName(name + QStringLiteral("Number"));
             row.number->setRange(control.minimum, control.maximum);
             row.number->setSingleStep(control.step);
-            row.number->setToolTip(QStringLiteral("%1 to %2, step %3, default %4")
+            row.number->setToolTip(Ours(QT_TRANSLATE_NOOP("CameraControls", "%1 to %2, step %3, default %4"))
                                        .arg(control.minimum)
                                        .arg(control.maximum)
                                        .arg(control.step)

@@ -18,8 +18,8 @@
 #include "platform/screen/X11PreviewOutput.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/language/KnownParts.h"
+#include "platform/language/SourceLine.h"
 #include "platform/video/DefaultChoice.h"
-#include "platform/video/LossReasons.h"
 
 namespace platform {
 
@@ -339,7 +339,7 @@ StreamedPreview* CaptureWindow::Output() {
 QStringList CaptureWindow::MarkText() const {
     if (!MarkShown()) return {};
     QStringList said{QCoreApplication::translate("CaptureWindow", "no signal  %1 s").arg(shown_status_.ms_since_last_frame / 1000)};
-    if (!shown_status_.problem.empty()) said << TranslateKnownParts("LossReason", kLossReasons, shown_status_.problem);
+    if (!shown_status_.problem.empty()) said << SourceLineShown(shown_status_.problem);
     return said;
 }
 

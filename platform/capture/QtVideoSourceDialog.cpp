@@ -16,6 +16,7 @@
 #include "platform/capture/CameraControlsPanel.h"
 #include "platform/capture/UrlCredentialFields.h"
 #include "platform/language/KnownParts.h"
+#include "platform/language/SourceLine.h"
 #include "platform/video/DefaultChoice.h"
 #include "platform/video/RedactUrl.h"
 #include "platform/video/SourceRefusal.h"
@@ -42,14 +43,14 @@ bool IsCameraShownAsCurrent(const SourceChoice& current, const CameraOffer& offe
 void AddCameraEntries(QComboBox& source, const SourceChoice& current, const CameraOffer& offer) {
     const std::vector<SourceChoice>& cameras = offer.cameras;
     for (std::size_t i = 0; i < cameras.size(); ++i) {
-        source.addItem(QCoreApplication::translate("VideoSourceDialog", "Camera: %1").arg(Q(cameras[i].label)), QVariantList{kCamera, int(i)});
+        source.addItem(QCoreApplication::translate("VideoSourceDialog", "Camera: %1").arg(SourceLineShown(cameras[i].label)), QVariantList{kCamera, int(i)});
     }
     const bool current_listed = std::any_of(cameras.begin(), cameras.end(),
                                             [&](const SourceChoice& camera) { return camera.location == current.location; });
     // A camera unplugged since it was chosen stays the window's source, and comes back by itself
     // once it is plugged in again: offered under the name it had, so that OK keeps it.
     if (IsCameraShownAsCurrent(current, offer) && !current_listed) {
-        source.addItem(QCoreApplication::translate("VideoSourceDialog", "Camera: (not connected) %1").arg(Q(current.label)),
+        source.addItem(QCoreApplication::translate("VideoSourceDialog", "Camera: (not connected) %1").arg(SourceLineShown(current.label)),
                        QVariantList{kCamera, kNotConnected});
     }
     if (offer.awaiting_list) {
@@ -200,7 +201,7 @@ std::optional<SourceChoice> QtVideoSourceDialog::Ask(const std::string& window_n
             dialog.accept();
             return;
         }
-        refusal->setText(TranslateWhole(!chosen ? "VideoSourceDialog" : "SourceRefusal", why));
+        refusal->setText(!chosen ? TranslateWhole("VideoSourceDialog", why) : SourceLineShown(why));
         refusal->show();
     });
     // A refusal speaks of the entry as it was: once that changes, it goes.

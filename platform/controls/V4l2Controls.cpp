@@ -10,6 +10,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/controls/ControlTexts.h"
+
 namespace platform {
 
 namespace {
@@ -103,13 +105,13 @@ std::vector<CameraControl> V4l2Controls::List() {
                 control.menu = Menu(query);
             }
             const auto cls = classes.find(V4L2_CTRL_ID2CLASS(id));
-            control.group = cls != classes.end() ? cls->second : "Controls";
+            control.group = cls != classes.end() ? cls->second : kUnclassedControls;
             controls.push_back(std::move(control));
             Subscribe(id);
         }
         query.id = id | V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
     }
-    if (errno != EINVAL) throw Failure(device_ + ": the camera's controls cannot be listed", errno);
+    if (errno != EINVAL) throw Failure(device_ + ": " + kControlsUnlisted, errno);
     return controls;
 }
 
@@ -153,11 +155,11 @@ ControlState V4l2Controls::Get(std::uint32_t id) {
     if (Ioctl(fd_, VIDIOC_G_EXT_CTRLS, &controls) == 0) {
         state.value = control.value;
     } else if (errno != EACCES && errno != EINVAL) {
-        throw Failure(device_ + ": a control cannot be read", errno);
+        throw Failure(device_ + ": " + kControlUnread, errno);
     }
     v4l2_query_ext_ctrl query{};
     query.id = id;
-    if (Ioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &query) != 0) throw Failure(device_ + ": a control cannot be read", errno);
+    if (Ioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &query) != 0) throw Failure(device_ + ": " + kControlUnread, errno);
     state.inactive = (query.flags & V4L2_CTRL_FLAG_INACTIVE) != 0;
     state.read_only = (query.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_GRABBED)) != 0;
     return state;
@@ -171,26 +173,26 @@ void V4l2Controls::Set(std::uint32_t id, std::int32_t value) {
     controls.which = V4L2_CTRL_WHICH_CUR_VAL;
     controls.count = 1;
     controls.controls = &control;
-    if (Ioctl(fd_, VIDIOC_S_EXT_CTRLS, &controls) != 0) throw Failure(device_ + ": a control cannot be set", errno);
+    if (Ioctl(fd_, VIDIOC_S_EXT_CTRLS, &controls) != 0) throw Failure(device_ + ": " + kControlUnset, errno);
 }
 
 std::vector<ControlState> V4l2Controls::Wait(std::chrono::milliseconds timeout) {
     std::vector<ControlState> changes;
     pollfd waiting{fd_, POLLPRI, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(timeout.count()));
-    if (ready < 0 && errno != EINTR) throw Failure(device_ + ": the camera cannot be watched", errno);
+    if (ready < 0 && errno != EINTR) throw Failure(device_ + ": " + kCameraUnwatched, errno);
     if (ready <= 0) return changes;
     if (waiting.revents & (POLLERR | POLLHUP | POLLNVAL)) {
         // An unplugged camera's node says so here; so does one whose driver has no events.
         v4l2_event event{};
         if (Ioctl(fd_, VIDIOC_DQEVENT, &event) != 0 && GoneError(errno)) {
-            throw Failure(device_ + ": the camera has gone", errno);
+            throw Failure(device_ + ": " + kCameraGone, errno);
         }
         if (!(waiting.revents & POLLPRI)) {
             v4l2_queryctrl probe{};
             probe.id = V4L2_CTRL_FLAG_NEXT_CTRL;
             if (Ioctl(fd_, VIDIOC_QUERYCTRL, &probe) != 0 && GoneError(errno)) {
-                throw Failure(device_ + ": the camera has gone", errno);
+                throw Failure(device_ + ": " + kCameraGone, errno);
             }
             return changes;
         }
@@ -216,7 +218,7 @@ std::vector<ControlState> V4l2Controls::Wait(std::chrono::milliseconds timeout) 
 std::unique_ptr<CameraControls> OpenV4l2Controls(const std::string& device) {
     // Non-blocking, so that no call here waits for a frame; O_RDWR, as setting controls needs.
     const int fd = ::open(device.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw Failure(device + ": the camera's controls cannot be opened", errno);
+    if (fd < 0) throw Failure(device + ": " + kControlsUnopened, errno);
     return std::make_unique<V4l2Controls>(fd, device);
 }
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/video/RedactUrl.h"
+#include "platform/video/SourceNames.h"
 
 namespace platform {
 
@@ -48,7 +49,7 @@ std::string PortOf(const std::string& bus) {
     const bool port_like = !ports.empty() && std::all_of(ports.begin(), ports.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.';
     });
-    return port_like ? "USB port " + ports : bus;
+    return port_like ? FillIn(kUsbPort, {ports}) : bus;
 }
 
 std::vector<SourceChoice> NameCameras(std::vector<CameraDevice> devices) {

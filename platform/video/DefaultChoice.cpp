@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/video/SourceNames.h"
+
 namespace platform {
 
 SourceChoice TestSceneChoice() {
     SourceChoice choice;
     choice.kind = SourceChoice::Kind::TestScene;
-    choice.label = "Built-in test scene";
+    choice.label = kTestSceneName;
     return choice;
 }
 

@@ -38,7 +38,7 @@ public:
         if (!error_.empty()) return nullptr;
         GstElement* element = gst_element_factory_make(factory, nullptr);
         if (element == nullptr) {
-            error_ = std::string("Missing GStreamer element ") + factory;
+            error_ = std::string(kElementMissing) + " " + factory;
             return nullptr;
         }
         gst_bin_add(GST_BIN(pipeline_.get()), element);
@@ -48,8 +48,7 @@ public:
     void Link(GstElement* from, GstElement* to) {
         if (!error_.empty() || from == nullptr || to == nullptr) return;
         if (!gst_element_link(from, to)) {
-            error_ = std::string("Cannot link ") + GST_OBJECT_NAME(from) + " to " +
-                     GST_OBJECT_NAME(to);
+            error_ = std::string(kElementsUnlinked) + ": " + GST_OBJECT_NAME(from) + " -> " + GST_OBJECT_NAME(to);
         }
     }
 
@@ -248,7 +247,7 @@ BuiltPipeline BuildUrl(const PipelineSpec& order) {
     if (!a.ok()) return a.Finish(nullptr);
     UrlCredentials parts = SplitUrlCredentials(order.location);
     if (!gst_uri_is_valid(parts.url.c_str())) {
-        a.Fail("Not a valid URL: " + RedactUrl(order.location));
+        a.Fail(std::string(kInvalidUrl) + ": " + RedactUrl(order.location));
         return a.Finish(nullptr);
     }
     switch (CheckDescription(parts)) {
@@ -343,7 +342,7 @@ CapsPtr CameraCaps(const std::string& device, const PipelineSpec& order, bool* j
 BuiltPipeline BuildCamera(const PipelineSpec& order) {
     Assembly a;
     if (order.location.empty()) {
-        a.Fail("No camera device given");
+        a.Fail(kNoCameraDevice);
         return a.Finish(nullptr);
     }
     bool jpeg = false;
@@ -380,7 +379,7 @@ BuiltPipeline BuildPipeline(const PipelineSpec& order) {
         case PipelineSpec::Input::File: return BuildFile(order);
         case PipelineSpec::Input::TestPattern: return BuildTestPattern(order);
     }
-    return BuiltPipeline{nullptr, nullptr, "Unknown kind of source"};
+    return BuiltPipeline{nullptr, nullptr, kUnknownSource};
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@ constexpr std::int64_t kLongestDelayMs = 2000;
 constexpr std::int64_t kLongestPatientDelayMs = 30000;
 
 std::string NoNewFrame(std::int64_t ms) {
-    return "No new frame for " + std::to_string(ms / 1000) + " seconds";
+    return FillIn(kNoNewFrameFor, {std::to_string(ms / 1000)});
 }
 
 }  // namespace

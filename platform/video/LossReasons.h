@@ -1,7 +1,8 @@
 #pragma once
 // Why a source shows no picture, in words a user can act on. Written in English here; where they
 // are shown they are translated, even inside a longer line (see platform/language/KnownParts.h),
-// which is why every one of them is also in kLossReasons.
+// which is why every one of them is also in kLossReasons. Those with figures are filled in with
+// FillIn (platform/core/OwnText.h).
 
 #include "platform/core/OwnText.h"
 
@@ -40,6 +41,15 @@ inline constexpr const char* kStreamError = OWN_TEXT("LossReason", "Stream error
 inline constexpr const char* kCannotStart = OWN_TEXT("LossReason", "Cannot start the stream");
 inline constexpr const char* kCannotRewind = OWN_TEXT("LossReason", "Cannot return to the start");
 inline constexpr const char* kStopped = OWN_TEXT("LossReason", "is stopped");
+inline constexpr const char* kNoNewFrameFor = OWN_PLURAL("LossReason", "No new frame for %n seconds");
+inline constexpr const char* kPictureTooLargeFor =
+    OWN_TEXT("LossReason", "The picture is too large to show: %1 x %2 pixels, more than %3 x %4");
+// What goes wrong in building a source's pipeline: the name of the element follows.
+inline constexpr const char* kElementMissing = OWN_TEXT("LossReason", "Missing GStreamer element");
+inline constexpr const char* kElementsUnlinked = OWN_TEXT("LossReason", "GStreamer elements that cannot be linked");
+inline constexpr const char* kInvalidUrl = OWN_TEXT("LossReason", "Not a valid URL");
+inline constexpr const char* kNoCameraDevice = OWN_TEXT("LossReason", "No camera device given");
+inline constexpr const char* kUnknownSource = OWN_TEXT("LossReason", "Unknown kind of source");
 
 inline constexpr const char* kLossReasons[] = {
     kCameraBusy,
@@ -68,6 +78,13 @@ inline constexpr const char* kLossReasons[] = {
     kCannotStart,
     kCannotRewind,
     kStopped,
+    kNoNewFrameFor,
+    kPictureTooLargeFor,
+    kElementMissing,
+    kElementsUnlinked,
+    kInvalidUrl,
+    kNoCameraDevice,
+    kUnknownSource,
 };
 
 }  // namespace platform

@@ -10,9 +10,8 @@ bool FitsToShow(int width, int height) {
 }
 
 std::string TooLargeText(int width, int height) {
-    return std::string(kPictureTooLarge) + ": " + std::to_string(width) + " x " +
-           std::to_string(height) + " pixels, more than " + std::to_string(kLargestWidth) + " x " +
-           std::to_string(kLargestHeight);
+    return FillIn(kPictureTooLargeFor, {std::to_string(width), std::to_string(height), std::to_string(kLargestWidth),
+                                        std::to_string(kLargestHeight)});
 }
 
 }  // namespace platform

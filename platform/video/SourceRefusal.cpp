@@ -6,8 +6,8 @@
 #include <array>
 #include <cctype>
 
-#include "platform/core/OwnText.h"
 #include "platform/video/RedactUrl.h"
+#include "platform/video/RefusalTexts.h"
 
 namespace platform {
 namespace {
@@ -39,13 +39,12 @@ FileKind KindOfFile(const std::string& path) {
 }
 
 std::string UrlRefusal(std::string_view location) {
-    if (location.empty()) return OWN_TEXT("SourceRefusal", "No URL given.");
+    if (location.empty()) return kNoUrl;
     if (location.size() > kMaxUrlLength) {
-        return "The URL is too long: " + std::to_string(location.size()) + " characters, at most " +
-               std::to_string(kMaxUrlLength) + ".";
+        return FillIn(kUrlTooLong, {std::to_string(location.size()), std::to_string(kMaxUrlLength)});
     }
     if (std::any_of(location.begin(), location.end(), IsControl)) {
-        return OWN_TEXT("SourceRefusal", "The URL holds a control character (a line break or a tab, say).");
+        return kUrlControl;
     }
     const std::string url = SplitUrlCredentials(std::string(location)).url;
     const std::size_t scheme_end = url.find("://");
@@ -53,9 +52,9 @@ std::string UrlRefusal(std::string_view location) {
         scheme_end != std::string::npos &&
         std::any_of(kCameraSchemes.begin(), kCameraSchemes.end(),
                     [&](std::string_view scheme) { return SameLetters(url.substr(0, scheme_end), scheme); });
-    if (!known) return OWN_TEXT("SourceRefusal", "A network camera's URL begins with rtsp://, rtsps://, http:// or https://.");
+    if (!known) return kUrlScheme;
     const std::string_view rest = std::string_view(url).substr(scheme_end + 3);
-    if (rest.substr(0, rest.find_first_of("/?#")).empty()) return OWN_TEXT("SourceRefusal", "The URL names no camera after \"://\".");
+    if (rest.substr(0, rest.find_first_of("/?#")).empty()) return kUrlNoCamera;
     return {};
 }
 
@@ -63,17 +62,17 @@ std::string FileRefusal(FileKind kind) {
     switch (kind) {
         case FileKind::Missing:
         case FileKind::Regular: return {};
-        case FileKind::Directory: return OWN_TEXT("SourceRefusal", "This is a folder, not a video file.");
-        case FileKind::Fifo: return OWN_TEXT("SourceRefusal", "This is a named pipe (FIFO), not a video file.");
-        case FileKind::Device: return OWN_TEXT("SourceRefusal", "This is a device, not a video file; a camera is chosen from the list.");
-        case FileKind::Socket: return OWN_TEXT("SourceRefusal", "This is a socket, not a video file.");
+        case FileKind::Directory: return kIsFolder;
+        case FileKind::Fifo: return kIsFifo;
+        case FileKind::Device: return kIsDevice;
+        case FileKind::Socket: return kIsSocket;
         case FileKind::Other: break;
     }
-    return OWN_TEXT("SourceRefusal", "This is not a video file.");
+    return kNotVideoFile;
 }
 
 std::string CameraRefusal(FileKind kind) {
-    return kind == FileKind::Missing || kind == FileKind::Device ? std::string() : std::string(OWN_TEXT("SourceRefusal", "This is not a camera device."));
+    return kind == FileKind::Missing || kind == FileKind::Device ? std::string() : std::string(kNotCamera);
 }
 
 std::string SourceRefusal(const SourceChoice& choice, FileKind at_location) {
@@ -82,7 +81,7 @@ std::string SourceRefusal(const SourceChoice& choice, FileKind at_location) {
         case SourceChoice::Kind::Camera: return CameraRefusal(at_location);
         case SourceChoice::Kind::Url: return UrlRefusal(choice.location);
         case SourceChoice::Kind::File:
-            if (choice.location.empty()) return OWN_TEXT("SourceRefusal", "No file given.");
+            if (choice.location.empty()) return kNoFile;
             return FileRefusal(at_location);
     }
     return {};

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/video/LossReasons.h"
+#include "platform/video/SourceNames.h"
+
 namespace platform {
 namespace {
 
@@ -249,12 +252,12 @@ std::shared_ptr<const Frame> TestScene::Latest() {
 SourceStatus TestScene::Status() {
     SourceStatus status;
     status.live = running_;
-    if (!running_) status.problem = Description() + " is stopped";
+    if (!running_) status.problem = Description() + " " + kStopped;
     return status;
 }
 
 std::string TestScene::Description() const {
-    return "Built-in test scene " + std::to_string(scene_index_ + 1);
+    return FillIn(kTestSceneNumbered, {std::to_string(scene_index_ + 1)});
 }
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "activity/EventList.h"
 #include "activity/EventOptions.h"
 #include "activity/StripChart.h"
+#include "platform/language/Language.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -61,6 +62,9 @@ private:
 class Activity : public AppFixture {
 protected:
     Activity() { sources.picture = MovingBlock; }
+    // English as the program puts it in place for every locale but Chinese: "1 sample" and
+    // "2 samples" are its plural forms.
+    platform::Translation english{*QCoreApplication::instance(), QLocale::c()};
     void Detecting() { StartDetecting(20); }
     ActivityWindow* OpenByMenu(platform::TImage* view) {
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), view->Widget()->mapToGlobal(QPoint(20, 20)));
@@ -106,6 +110,23 @@ TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNoth
     EXPECT_EQ(window->Camera(1)->Share()->text(), QStringLiteral("Changed: 2.08 %"));
 }
 
+// Under Chinese the window, its chart and its list of events read in Chinese, counts and
+// shares with their figures.
+TEST_F(Activity, TheWindowSpeaksTraditionalChineseWhenTheLocaleAsks) {
+    platform::Translation chinese{*QCoreApplication::instance(), QLocale(QStringLiteral("zh_TW"))};
+    ASSERT_TRUE(chinese.Loaded());
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    Detecting();
+    Advance(1000);
+    EXPECT_EQ(window->windowTitle().toStdString(), "changecam 活動");
+    EXPECT_EQ(window->Camera(1)->Share()->text().toStdString(), "變化：1.04 %");
+    EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("攝影機 1：變化 1.04 %，水準 1.00 %，1 個樣本; ")))
+        << Described(window->Chart()).toStdString();
+    EXPECT_TRUE(window->Events()->List()->accessibleDescription().startsWith(QStringLiteral("2 個事件，最新 ")))
+        << window->Events()->List()->accessibleDescription().toStdString();
+}
+
 TEST_F(Activity, TheShortcutOpensTheWindow) {
     QWidget* main = form->Client()->window();
     main->show();
@@ -126,7 +147,7 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     for (int camera = 1; camera <= 2; ++camera) {
         EXPECT_EQ(window->Camera(camera)->Share()->text(), QStringLiteral("Changed: 1.04 %")) << camera;
     }
-    EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 1: 1.04 % changed, level 1.00 %, 1 samples")))
+    EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 1: 1.04 % changed, level 1.00 %, 1 sample;")))
         << Described(window->Chart()).toStdString();
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 1.04 % changed")));
     QListWidget* list = window->Events()->List();

@@ -13,6 +13,7 @@
 #include "activity/ActivityMonitor.h"
 #include "activity/DbusNotifier.h"
 #include "platform/core/VirtualTimerHost.h"
+#include "platform/language/Language.h"
 
 namespace {
 
@@ -91,6 +92,31 @@ TEST_F(PrivateBus, AChangeArrivesAsADesktopNotification) {
     EXPECT_EQ(service.received[0].app, QStringLiteral("changecam"));
     EXPECT_EQ(service.received[0].summary, QStringLiteral("Change on camera 2"));
     EXPECT_EQ(service.received[0].body, QStringLiteral("3.46 % of the picture changed"));
+}
+
+// Said in the user's language, the share with its figures as in the window.
+TEST_F(PrivateBus, TheNotificationSpeaksTraditionalChineseOrEnglishAsTheLocaleAsks) {
+    struct LocaleRow {
+        QLocale locale;
+        QString summary;
+        QString body;
+    };
+    const LocaleRow rows[] = {
+        {QLocale(QStringLiteral("zh_TW")), QStringLiteral("攝影機 2 有變化"), QStringLiteral("畫面有 3.46 % 變化")},
+        {QLocale::c(), QStringLiteral("Change on camera 2"), QStringLiteral("3.46 % of the picture changed")},
+    };
+    activity::DbusNotifier notifier(*client_bus_);
+    for (const LocaleRow& row : rows) {
+        SCOPED_TRACE(row.locale.name().toStdString());
+        platform::Translation translation(*QCoreApplication::instance(), row.locale);
+        ASSERT_TRUE(translation.Loaded());
+        const std::size_t before = service.received.size();
+        notifier.NotifyChange(2, 3.456);
+        WaitFor(before + 1);
+        ASSERT_EQ(service.received.size(), before + 1);
+        EXPECT_EQ(service.received.back().summary.toStdString(), row.summary.toStdString());
+        EXPECT_EQ(service.received.back().body.toStdString(), row.body.toStdString());
+    }
 }
 
 TEST_F(PrivateBus, EventsEverySecondNotifyOncePerCameraInTenSeconds) {

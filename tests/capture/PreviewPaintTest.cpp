@@ -180,12 +180,14 @@ TEST_F(PreviewPaint, TheMarkTheReasonAndTheStatusLineAreInTheUsersLanguage) {
         QLocale locale;
         QStringList mark;
         QString status;
+        QString quiet;  // the reason of a source that went quiet, with its seconds
     };
     const LocaleRow rows[] = {
         {QLocale(QStringLiteral("zh_TW")), {QStringLiteral("無訊號  0 秒"), QStringLiteral("Door camera: 攝影機已被拔除")},
-         QStringLiteral("快照未儲存: place1.bmp: No space left on device")},
+         QStringLiteral("快照未儲存: place1.bmp: No space left on device"), QStringLiteral("Door camera: 已經 3 秒沒有新的畫面")},
         {QLocale::c(), {QStringLiteral("no signal  0 s"), QStringLiteral("Door camera: The camera was unplugged")},
-         QStringLiteral("Snapshot not saved: place1.bmp: No space left on device")},
+         QStringLiteral("Snapshot not saved: place1.bmp: No space left on device"),
+         QStringLiteral("Door camera: No new frame for 3 seconds")},
     };
     std::error_code refusal;
     capture.UseSnapshotWriter([&](const std::string&, const std::vector<std::uint8_t>&) { return refusal; });
@@ -193,9 +195,9 @@ TEST_F(PreviewPaint, TheMarkTheReasonAndTheStatusLineAreInTheUsersLanguage) {
         Send(WM_CAP_GRAB_FRAME_NOSTOP, 0);
         windows.SendMessageA(window->Handle(), WM_CAP_FILE_SAVEDIBA, 0, reinterpret_cast<LPARAM>("place1.bmp"));
     };
-    sources.problem = std::string("Door camera: ") + kCameraUnplugged;
     for (const LocaleRow& row : rows) {
         SCOPED_TRACE(row.locale.name().toStdString());
+        sources.problem = std::string("Door camera: ") + kCameraUnplugged;
         Translation translation(*QCoreApplication::instance(), row.locale);
         ASSERT_TRUE(translation.Loaded());
         sources.live = true;
@@ -212,6 +214,10 @@ TEST_F(PreviewPaint, TheMarkTheReasonAndTheStatusLineAreInTheUsersLanguage) {
         EXPECT_EQ(window->MarkText().join(u'|').toStdString(), row.mark.join(u'|').toStdString());
         EXPECT_EQ(window->StatusLine().toStdString(), row.status.toStdString());
         EXPECT_EQ(window->toolTip().toStdString(), row.status.toStdString());
+        sources.problem = "Door camera: " + FillIn(kNoNewFrameFor, {"3"});
+        Run(30);
+        ASSERT_EQ(window->MarkText().size(), 2);
+        EXPECT_EQ(window->MarkText()[1].toStdString(), row.quiet.toStdString());
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include "platform/capture/QtVideoSourceDialog.h"
 #include "platform/controls/CameraControlsHub.h"
+#include "platform/language/Language.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeControls.h"
 #include "tests/support/SourceDialogHands.h"
@@ -210,6 +211,46 @@ TEST_F(ControlsDialog, NoControlsForNetworkCamerasFilesOrTheTestScene) {
         }
     });
     EXPECT_EQ(camera.Opens(), 1);
+}
+
+// The panel's own words in the user's language, a problem's too; the device's names for its
+// controls and classes, and the system's words for a failed call, stay as they are.
+TEST_F(ControlsDialog, ThePanelSpeaksTraditionalChineseOrEnglishAsTheLocaleAsks) {
+    struct LocaleRow {
+        QLocale locale;
+        QStringList shown;  // title, the two buttons, a figure's range, the problem once unplugged
+    };
+    const LocaleRow rows[] = {
+        {QLocale(QStringLiteral("zh_TW")),
+         {QStringLiteral("攝影機控制項"), QStringLiteral("預設值"), QStringLiteral("鎖定畫面設定"),
+          QStringLiteral("2800 至 6500，間隔 10，預設 4600"), QStringLiteral("/dev/fake: 攝影機已移除: No such device")}},
+        {QLocale::c(),
+         {QStringLiteral("Camera controls"), QStringLiteral("Defaults"), QStringLiteral("Hold the picture still"),
+          QStringLiteral("2800 to 6500, step 10, default 4600"), QStringLiteral("/dev/fake: the camera has gone: No such device")}},
+    };
+    for (const LocaleRow& row : rows) {
+        SCOPED_TRACE(row.locale.name().toStdString());
+        Translation translation(*QCoreApplication::instance(), row.locale);
+        ASSERT_TRUE(translation.Loaded());
+        camera.Plug();
+        Drive(FakeCameraChoice(), [&](QDialog& dialog) {
+            ASSERT_TRUE(Read(dialog));
+            auto* temperature = dialog.findChild<QSpinBox*>(
+                QStringLiteral("Control%1Number").arg(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 8, 16, QLatin1Char('0')));
+            ASSERT_NE(temperature, nullptr);
+            auto* status = dialog.findChild<QLabel*>(QStringLiteral("ControlsStatus"));
+            camera.Unplug();
+            EXPECT_TRUE(Eventually([&] { return !status->text().isEmpty(); }));
+            const QStringList shown{dialog.findChild<QGroupBox*>(QStringLiteral("CameraControls"))->title(),
+                                    dialog.findChild<QPushButton*>(QStringLiteral("Defaults"))->text(),
+                                    dialog.findChild<QPushButton*>(QStringLiteral("HoldStill"))->text(),
+                                    temperature->toolTip(), status->text()};
+            EXPECT_EQ(shown.join(u'|').toStdString(), row.shown.join(u'|').toStdString());
+            QStringList headings;
+            for (QLabel* label : dialog.findChildren<QLabel*>()) headings << label->text();
+            EXPECT_TRUE(headings.contains(QStringLiteral("<b>User Controls</b>")));
+        });
+    }
 }
 
 }  // namespace

@@ -506,26 +506,29 @@ TEST(VideoSourceDialog, AnotherSourceCanBeChosenBesideAnUnpluggedCamera) {
     }
 }
 
-// The dialog in the user's language, Traditional Chinese or English; a refusal too. The camera's
-// name is the system's own and reads the same in both.
+// The dialog in the user's language, Traditional Chinese or English; refusals too, with their
+// figures. The camera's name is the system's own and reads the same in both; the port we name
+// to tell two cameras apart is ours.
 TEST(VideoSourceDialog, SpeaksTraditionalChineseOrEnglishAsTheLocaleAsks) {
     struct LocaleRow {
         QLocale locale;
         QStringList expected;  // texts that must show
         QString refused;       // what OK says with a folder entered as the video file
+        QString too_long;      // and with too long a URL
     };
     const LocaleRow rows[] = {
         {QLocale(QStringLiteral("zh_TW")),
          {QStringLiteral("視訊來源 - Camera 1"), QStringLiteral("來源："), QStringLiteral("網址："), QStringLiteral("密碼："),
           QStringLiteral("攝影機：Door"), QStringLiteral("網路攝影機（rtsp:// 或 http:// 網址）"),
-          QStringLiteral("影片檔（循環播放）"), QStringLiteral("內建測試畫面"), QStringLiteral("確定"), QStringLiteral("取消")},
-         QStringLiteral("這是資料夾，不是影片檔。")},
+          QStringLiteral("影片檔（循環播放）"), QStringLiteral("內建測試畫面"), QStringLiteral("確定"), QStringLiteral("取消"),
+          QStringLiteral("攝影機：Cam (USB 連接埠 2)")},
+         QStringLiteral("這是資料夾，不是影片檔。"), QStringLiteral("網址太長：5017 個字元，最多 2048 個。")},
         {QLocale::c(),
          {QStringLiteral("Video source - Camera 1"), QStringLiteral("Source:"), QStringLiteral("URL:"),
           QStringLiteral("Password:"), QStringLiteral("Camera: Door"), QStringLiteral("Network camera (rtsp:// or http:// URL)"),
           QStringLiteral("Video file (played in a loop)"), QStringLiteral("Built-in test scene"), QStringLiteral("OK"),
-          QStringLiteral("Cancel")},
-         QStringLiteral("This is a folder, not a video file.")},
+          QStringLiteral("Cancel"), QStringLiteral("Camera: Cam (USB port 2)")},
+         QStringLiteral("This is a folder, not a video file."), QStringLiteral("The URL is too long: 5017 characters, at most 2048.")},
     };
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     for (const LocaleRow& row : rows) {
@@ -534,6 +537,7 @@ TEST(VideoSourceDialog, SpeaksTraditionalChineseOrEnglishAsTheLocaleAsks) {
         ASSERT_TRUE(translation.Loaded());
         CameraOffer offer;
         offer.cameras.push_back(CameraAt("/dev/video0", "Door"));
+        offer.cameras.push_back(CameraAt("/dev/video2", "Cam (USB port 2)"));
         Drive(SourceChoice{}, [&](QDialog& dialog) {
             const QStringList shown = ShownTexts(dialog);
             for (const QString& text : row.expected) EXPECT_TRUE(shown.contains(text)) << text.toStdString();
@@ -542,7 +546,12 @@ TEST(VideoSourceDialog, SpeaksTraditionalChineseOrEnglishAsTheLocaleAsks) {
             source->setCurrentIndex(source->count() - 2);  // the video file
             dialog.findChild<QLineEdit*>(QStringLiteral("File"))->setText(Q(folder.string()));
             ClickOk(dialog);
-            EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Refusal"))->text().toStdString(), row.refused.toStdString());
+            auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("Refusal"));
+            EXPECT_EQ(refusal->text().toStdString(), row.refused.toStdString());
+            source->setCurrentIndex(source->count() - 3);  // the network camera
+            FieldsOf(dialog).url->setText(Q("rtsp://127.0.0.1/" + std::string(5000, 'a')));
+            ClickOk(dialog);
+            EXPECT_EQ(refusal->text().toStdString(), row.too_long.toStdString());
         }, offer);
     }
 }

@@ -1,5 +1,7 @@
 #include "tests/support/FakeControls.h"
 
+#include "platform/controls/ControlTexts.h"
+
 #include <algorithm>
 
 #include <linux/v4l2-controls.h>
@@ -71,7 +73,8 @@ struct FakeCamera::Shared {
     }
     ControlState StateOf(std::uint32_t id) const { return {id, values.at(id), Inactive(id), false}; }
     void Check() const {
-        if (!present) throw ControlError("/dev/fake: No such device", true);
+        // As a Video4Linux2 node whose device has gone says it.
+        if (!present) throw ControlError(std::string("/dev/fake: ") + platform::kCameraGone + ": No such device", true);
     }
 };
 
