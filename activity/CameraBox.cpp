@@ -51,6 +51,9 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     fixed_to(threshold_, tr("Threshold: %1").arg(888));
     preview_caption_->setText(tr("No tick yet"));
     preview_caption_->setFixedSize(kPreviewWidth, preview_caption_->sizeHint().height());
+    // The texts that change fill their own backgrounds: a widget that does is opaque to Qt, so
+    // that a new text repaints the label alone, not the box and the window beneath it as well.
+    for (QLabel* label : {share_, threshold_, preview_caption_}) label->setAutoFillBackground(true);
     share_->setAccessibleName(tr("Camera %1 changed").arg(camera));
     threshold_->setAccessibleName(tr("Camera %1 threshold").arg(camera));
     level_->setRange(0.0, 100.0);
@@ -93,7 +96,7 @@ void CameraBox::ShowPreview(int threshold) {
     const CameraState& state = monitor_.Camera(camera_);
     if (!state.ticked) return;
     platform::TBitmap mask;
-    const changecam::MaskCount count = PreviewMask(state.frame, state.background, threshold, mask);
+    const changecam::MaskCount count = PreviewMask(*state.frame, *state.background, threshold, mask);
     ShowMask(mask, threshold, count.Percent());
 }
 
@@ -103,7 +106,12 @@ void CameraBox::ShowTickMask(const platform::TBitmap& mask) {
 }
 
 void CameraBox::ShowMask(const platform::TBitmap& mask, int threshold, double percent) {
-    preview_->setPixmap(QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight)));
+    QPixmap picture = QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight));
+    // A mask covers the whole preview: no black to fill in under it first.
+    const bool covered = !picture.isNull();
+    preview_->setAutoFillBackground(!covered);
+    preview_->setAttribute(Qt::WA_OpaquePaintEvent, covered);
+    preview_->setPixmap(picture);
     const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(percent, 0, 'f', 2);
     preview_caption_->setText(caption);
     preview_->setAccessibleDescription(caption);
