@@ -51,9 +51,6 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     fixed_to(threshold_, tr("Threshold: %1").arg(888));
     preview_caption_->setText(tr("No tick yet"));
     preview_caption_->setFixedSize(kPreviewWidth, preview_caption_->sizeHint().height());
-    // The texts that change fill their own backgrounds: a widget that does is opaque to Qt, so
-    // that a new text repaints the label alone, not the box and the window beneath it as well.
-    for (QLabel* label : {share_, threshold_, preview_caption_}) label->setAutoFillBackground(true);
     share_->setAccessibleName(tr("Camera %1 changed").arg(camera));
     threshold_->setAccessibleName(tr("Camera %1 threshold").arg(camera));
     level_->setRange(0.0, 100.0);
