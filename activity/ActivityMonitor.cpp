@@ -7,18 +7,23 @@
 namespace activity {
 namespace {
 
+bool WithinRegion(const platform::TBitmap& picture) {
+    return picture.Width() <= changecam::FrameWidth && picture.Height() <= changecam::FrameHeight;
+}
+
 // The region of a picture, which is what the mask and its share are about.
-platform::TBitmap Region(const platform::TBitmap& picture) {
-    platform::TBitmap region;
-    region.Assign(picture);
-    if (region.Width() > changecam::FrameWidth || region.Height() > changecam::FrameHeight) {
-        platform::TBitmap cut;
-        cut.SetSize(std::min(region.Width(), changecam::FrameWidth), std::min(region.Height(), changecam::FrameHeight));
-        for (int y = 0; y < cut.Height(); ++y) {
-            const std::uint8_t* from = region.ScanLine(y);
-            std::copy(from, from + cut.ScanLineBytes(), cut.ScanLine(y));
-        }
-        return cut;
+std::shared_ptr<const platform::TBitmap> Region(const platform::TBitmap& picture) {
+    auto region = std::make_shared<platform::TBitmap>();
+    if (WithinRegion(picture)) {
+        region->Assign(picture);
+        return region;
+    }
+    platform::TBitmap rgb(picture);
+    rgb.SetPixelFormat(platform::TPixelFormat::pf24bit);
+    region->SetSize(std::min(rgb.Width(), changecam::FrameWidth), std::min(rgb.Height(), changecam::FrameHeight));
+    for (int y = 0; y < region->Height(); ++y) {
+        const std::uint8_t* from = rgb.ScanLine(y);
+        std::copy(from, from + region->ScanLineBytes(), region->ScanLine(y));
     }
     return region;
 }
@@ -28,14 +33,14 @@ platform::TBitmap Region(const platform::TBitmap& picture) {
 ActivityMonitor::ActivityMonitor(ClockTime clock, EventPictures& pictures, std::function<Notifier&()> notifier)
     : clock_(clock), pictures_(pictures), notifier_(std::move(notifier)) {}
 
-void ActivityMonitor::FrameTaken(int channel, const platform::TBitmap& frame) { Mutable(channel).frame.Assign(frame); }
+void ActivityMonitor::FrameTaken(int channel, const platform::TBitmap& frame) { Mutable(channel).frame.CopyFrom(frame); }
 
 void ActivityMonitor::MaskBuilt(int channel, const platform::TBitmap& background, const platform::TBitmap& mask,
                                 changecam::MaskCount count, int threshold) {
     CameraState& state = Mutable(channel);
     const std::int64_t now = clock_.NowUnixMs();
     state.ticked = true;
-    state.background.Assign(background);
+    state.background.CopyFrom(background);
     state.percent = count.Percent();
     state.threshold = threshold;
     state.history.Add({now, state.percent});
@@ -50,9 +55,10 @@ void ActivityMonitor::Event(int camera, const CameraState& state, const platform
     event.camera = camera;
     event.unix_ms = now;
     event.percent = state.percent;
-    event.frame = Region(state.frame);
+    // The kept frame itself when it is all region, as the capture windows make it.
+    event.frame = WithinRegion(*state.frame) ? state.frame.Share() : Region(*state.frame);
     event.mask = Region(mask);
-    if (settings_.keep_pictures && !settings_.folder.empty()) pictures_.Keep(settings_.folder, camera, now, state.frame);
+    if (settings_.keep_pictures && !settings_.folder.empty()) pictures_.Keep(settings_.folder, camera, now, *state.frame);
     if (settings_.notify && limiter_.Allow(camera, now)) {
         notifier_().NotifyChange(camera, state.percent);
     }

@@ -15,14 +15,15 @@
 #include "activity/NotificationLimiter.h"
 #include "activity/Notifier.h"
 #include "activity/ShareHistory.h"
+#include "activity/SharedPicture.h"
 #include "activity/TickObserver.h"
 
 namespace activity {
 
 struct CameraState {
     bool ticked = false;  // a tick has run since the start
-    platform::TBitmap frame;       // the last tick's frame, before masking
-    platform::TBitmap background;  // what it was compared with
+    SharedPicture frame;       // the last tick's frame, before masking
+    SharedPicture background;  // what it was compared with
     double percent = 0;            // the last tick's share of change
     int threshold = 0;             // at which threshold
     double level = 1.0;            // share above which a tick is an event, in percent

@@ -93,7 +93,7 @@ void CameraBox::ShowPreview(int threshold) {
     const CameraState& state = monitor_.Camera(camera_);
     if (!state.ticked) return;
     platform::TBitmap mask;
-    const changecam::MaskCount count = PreviewMask(state.frame, state.background, threshold, mask);
+    const changecam::MaskCount count = PreviewMask(*state.frame, *state.background, threshold, mask);
     ShowMask(mask, threshold, count.Percent());
 }
 
@@ -103,7 +103,12 @@ void CameraBox::ShowTickMask(const platform::TBitmap& mask) {
 }
 
 void CameraBox::ShowMask(const platform::TBitmap& mask, int threshold, double percent) {
-    preview_->setPixmap(QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight)));
+    QPixmap picture = QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight));
+    // A mask covers the whole preview: no black to fill in under it first.
+    const bool covered = !picture.isNull();
+    preview_->setAutoFillBackground(!covered);
+    preview_->setAttribute(Qt::WA_OpaquePaintEvent, covered);
+    preview_->setPixmap(picture);
     const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(percent, 0, 'f', 2);
     preview_caption_->setText(caption);
     preview_->setAccessibleDescription(caption);

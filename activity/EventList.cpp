@@ -7,8 +7,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "activity/ActivityMonitor.h"
 #include "activity/TimeText.h"
@@ -17,19 +15,13 @@
 namespace activity {
 namespace {
 
-// Frame and mask side by side, each w x h, with a clear gap. The opaque thumbnails' rows are
-// copied in as they are: a painter would blend each pixel.
+// Frame and mask side by side, each w x h, with a clear gap. The opaque thumbnails are sampled
+// straight into their places: a painter would blend each pixel.
 QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
     QImage both(2 * w + 4, h, QImage::Format_ARGB32_Premultiplied);
     both.fill(Qt::transparent);
-    const std::array<QImage, 2> parts{Thumbnail(event.frame, w, h), Thumbnail(event.mask, w, h)};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].isNull()) continue;
-        const std::size_t offset = i * static_cast<std::size_t>(w + 4) * sizeof(QRgb);
-        for (int y = 0; y < h; ++y) {
-            std::memcpy(both.scanLine(y) + offset, parts[i].constScanLine(y), static_cast<std::size_t>(w) * sizeof(QRgb));
-        }
-    }
+    if (event.frame) ThumbnailInto(*event.frame, both, 0, w, h);
+    if (event.mask) ThumbnailInto(*event.mask, both, w + 4, w, h);
     return QPixmap::fromImage(std::move(both));
 }
 

@@ -1,8 +1,10 @@
 #include "activity/StripChart.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,8 @@ constexpr int kRight = 12;
 constexpr int kTop = 24;     // room for the legend
 constexpr int kBottom = 34;  // room for the time labels and the axis title
 constexpr std::int64_t kMinuteMs = 60'000;
+
+constexpr QRgb kGrid = 0xffdcdcdc;  // the grid lines
 
 QString Percent(double value) { return QString::number(value, 'f', value < 10 ? 1 : 0); }
 
@@ -54,9 +58,21 @@ void StripChart::Refresh() {
                      .arg(state.percent, 0, 'f', 2)
                      .arg(state.level, 0, 'f', 2);
     }
-    setAccessibleDescription(parts.join(QStringLiteral("; ")) + QStringLiteral("; ") +
-                             tr("scale 0 to %1 %").arg(TopPercent()));
-    update();
+    const double top = TopPercent();
+    setAccessibleDescription(parts.join(QStringLiteral("; ")) + QStringLiteral("; ") + tr("scale 0 to %1 %").arg(top));
+    // A tick moves the lines and the time labels; the share scale and the legend move only
+    // with the top of the scale.
+    if (top != refreshed_top_) {
+        refreshed_top_ = top;
+        update();
+    } else {
+        update(Moving());
+    }
+}
+
+QRect StripChart::Moving() const {
+    const QRect plot = Plot();
+    return QRect(0, plot.top() - 3, width(), height() - plot.top() + 3);
 }
 
 void StripChart::resizeEvent(QResizeEvent* event) {
@@ -91,7 +107,7 @@ void StripChart::DrawBackdrop(double top) {
     const QRectF plot = Plot();
     const QColor ink = palette().text().color();
     const QFontMetrics metrics(font());
-    const QPen grid(QColor(0xdc, 0xdc, 0xdc), 0);
+    const QPen grid(QColor(kGrid), 0);
     const int left = qRound(plot.left());
     const int right = qRound(plot.left() + plot.width());
     // Grid and share labels: five steps up the side.
@@ -128,13 +144,24 @@ void StripChart::DrawBackdrop(double top) {
     painter.drawText(QPointF(x + 26, 16), tr("event level"));
 }
 
-const QStaticText& StripChart::MinuteLabel(std::int64_t minute_ms) {
-    // The labels that scroll with the clock: each minute's text laid out once, while it is on
-    // the chart.
+const QPixmap& StripChart::MinuteLabel(std::int64_t minute_ms) {
+    // The labels that scroll with the clock: each minute's text laid out and drawn once on the
+    // base, while it is on the chart, and then copied in. Drawing text costs the raster engine a
+    // blend of each glyph at every paint.
     auto found = minute_labels_.find(minute_ms);
     if (found == minute_labels_.end()) {
-        QStaticText label(QString::fromStdString(MinuteText(minute_ms)));
-        label.prepare(QTransform(), font());
+        QStaticText text(QString::fromStdString(MinuteText(minute_ms)));
+        text.prepare(QTransform(), font());
+        const QSize size = text.size().toSize() + QSize(1, 1);
+        const qreal ratio = devicePixelRatioF();
+        QPixmap label(size * ratio);
+        label.setDevicePixelRatio(ratio);
+        label.fill(palette().base().color());
+        QPainter painter(&label);
+        painter.setFont(font());
+        painter.setPen(palette().text().color());
+        painter.drawStaticText(QPointF(0, 0), text);
+        painter.end();
         found = minute_labels_.emplace(minute_ms, label).first;
     }
     return found->second;
@@ -157,7 +184,7 @@ const QPixmap& StripChart::LevelLine(int camera, int width) {
     return line;
 }
 
-void StripChart::paintEvent(QPaintEvent*) {
+void StripChart::paintEvent(QPaintEvent* event) {
     // Every line is one pixel wide on whole pixels and opaque, and none is antialiased: the
     // raster engine draws such lines directly, where blended, stroked or antialiased ones cost
     // it milliseconds a paint, more than the whole tick. Two such lines side by side make a
@@ -165,8 +192,15 @@ void StripChart::paintEvent(QPaintEvent*) {
     const double top = TopPercent();
     if (backdrop_.isNull() || backdrop_.size() != size() || backdrop_top_ != top) DrawBackdrop(top);
     QPainter painter(this);
-    painter.drawPixmap(0, 0, backdrop_);
     const QRect plot = Plot();
+    // Inside the frame the backdrop is the base and the share grid: filled and drawn anew, which
+    // writes those pixels once where copying them in would read them as well.
+    const QRect inside = plot.adjusted(1, 1, 0, 0);
+    for (const QRect& part : event->region().subtracted(inside)) painter.drawPixmap(part.topLeft(), backdrop_, part);
+    painter.fillRect(inside, palette().base());
+    // Grid lines as rectangles one pixel wide: the raster engine fills a rectangle row by row,
+    // where it draws a line of a pen pixel by pixel.
+    for (int i = 1; i < 4; ++i) painter.fillRect(QRect(inside.left(), YOf(top * i / 4, top), inside.width(), 1), QColor(kGrid));
     const std::int64_t now = monitor_.NowUnixMs();
     const std::int64_t start = now - ShareHistory::kSpanMs;
     const auto x_of = [&](std::int64_t t) {
@@ -177,20 +211,17 @@ void StripChart::paintEvent(QPaintEvent*) {
 
     // Time grid and labels at whole minutes, every other label where they would crowd; inside
     // the frame, which the backdrop holds.
-    const QPen grid(QColor(0xdc, 0xdc, 0xdc), 0);
     const std::int64_t first_minute = (start / kMinuteMs + 1) * kMinuteMs;
     while (!minute_labels_.empty() && minute_labels_.begin()->first < first_minute) minute_labels_.erase(minute_labels_.begin());
     const int every = plot.width() < 560 ? 2 : 1;
-    const QColor ink = palette().text().color();
     for (std::int64_t t = first_minute; t <= now; t += kMinuteMs) {
         const int x = qRound(x_of(t));
-        painter.setPen(grid);
-        painter.drawLine(QLine(x, plot.top() + 1, x, plot.top() + plot.height() - 1));
+        painter.fillRect(QRect(x, plot.top() + 1, 1, plot.height() - 1), QColor(kGrid));
         if ((t / kMinuteMs) % every != 0) continue;
-        painter.setPen(ink);
-        const QStaticText& label = MinuteLabel(t);
-        const QSizeF room = label.size();
-        painter.drawStaticText(QPointF(x - room.width() / 2, plot.top() + plot.height() + 2 + (14 - room.height()) / 2), label);
+        const QPixmap& label = MinuteLabel(t);
+        const QSizeF room = label.deviceIndependentSize();
+        painter.drawPixmap(QPointF(qRound(x - room.width() / 2), qRound(plot.top() + plot.height() + 2 + (14 - room.height()) / 2)),
+                           label);
     }
 
     painter.setClipRect(plot.adjusted(-1, -2, 1, 1));

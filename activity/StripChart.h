@@ -3,7 +3,6 @@
 // colour, with each camera's event level as a dashed line, on a clock-time axis.
 
 #include <QPixmap>
-#include <QStaticText>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -36,16 +35,19 @@ protected:
 
 private:
     QRect Plot() const;
+    // What a tick may change at the same scale: the plot and the time labels under it.
+    QRect Moving() const;
     int YOf(double percent, double top) const;
     void DrawBackdrop(double top);
-    const QStaticText& MinuteLabel(std::int64_t minute_ms);
+    const QPixmap& MinuteLabel(std::int64_t minute_ms);
     const QPixmap& LevelLine(int camera, int width);
 
     const ActivityMonitor& monitor_;
     QPixmap backdrop_;  // frame, share scale, titles and legend at backdrop_top_
     double backdrop_top_ = 0;
+    double refreshed_top_ = -1;  // the scale at the last refresh
     std::array<QPixmap, 2> level_lines_;  // each camera's dashed level line
-    std::map<std::int64_t, QStaticText> minute_labels_;  // the time labels on the chart now
+    std::map<std::int64_t, QPixmap> minute_labels_;  // the time labels on the chart now, drawn on the base
 };
 
 }  // namespace activity

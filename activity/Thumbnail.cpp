@@ -10,12 +10,19 @@ static_assert(std::endian::native == std::endian::little, "a pixel's bytes are r
 
 QImage Thumbnail(const platform::TBitmap& bitmap, int width, int height) {
     if (bitmap.Empty() || width <= 0 || height <= 0) return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    ThumbnailInto(bitmap, image, 0, width, height);
+    return image;
+}
+
+void ThumbnailInto(const platform::TBitmap& bitmap, QImage& image, int x0, int width, int height) {
+    if (bitmap.Empty() || width <= 0 || height <= 0) return;
     if (bitmap.PixelFormat() != platform::TPixelFormat::pf24bit) {
         platform::TBitmap rgb(bitmap);
         rgb.SetPixelFormat(platform::TPixelFormat::pf24bit);
-        return Thumbnail(rgb, width, height);
+        ThumbnailInto(rgb, image, x0, width, height);
+        return;
     }
-    QImage image(width, height, QImage::Format_RGB32);
     std::vector<std::size_t> from_x(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) from_x[static_cast<std::size_t>(x)] = 3 * static_cast<std::size_t>(x * bitmap.Width() / width);
     // One four-byte load a pixel: blue, green and red in the low bytes as RGB32 keeps them,
@@ -26,7 +33,7 @@ QImage Thumbnail(const platform::TBitmap& bitmap, int width, int height) {
     while (whole > 0 && from_x[static_cast<std::size_t>(whole - 1)] + 4 > row_bytes) --whole;
     const int source_height = bitmap.Height();
     const qsizetype out_step = image.bytesPerLine();
-    std::uint8_t* out_row = image.bits();
+    std::uint8_t* out_row = image.bits() + static_cast<std::size_t>(x0) * sizeof(QRgb);
     for (int y = 0; y < height; ++y, out_row += out_step) {
         const std::uint8_t* row = bitmap.ScanLine(y * source_height / height);
         auto* out = reinterpret_cast<QRgb*>(out_row);
@@ -40,7 +47,6 @@ QImage Thumbnail(const platform::TBitmap& bitmap, int width, int height) {
             out[x] = qRgb(p[2], p[1], p[0]);
         }
     }
-    return image;
 }
 
 }  // namespace activity

@@ -10,5 +10,8 @@
 namespace activity {
 
 QImage Thumbnail(const platform::TBitmap& bitmap, int width, int height);
+// The same into a width x height part of an RGB32 or ARGB32 image, whose left edge is at x:
+// pictures side by side are made without a copy of each. Nothing is written for an empty bitmap.
+void ThumbnailInto(const platform::TBitmap& bitmap, QImage& image, int x, int width, int height);
 
 }  // namespace activity

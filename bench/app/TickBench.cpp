@@ -2,7 +2,7 @@
 // convert, mask, show), beside the floor it stands on: writing and reading the two snapshot
 // files alone. And the tick with the activity window open (its numbers, chart, previews and
 // event thumbnails drawn), closed, and left out altogether, each with the painting that
-// follows it on the event loop.
+// follows it on the event loop. With the window open, every tick an event or none.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -65,13 +65,19 @@ void BM_WholeDetectionTick(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeDetectionTick)->Unit(benchmark::kMicrosecond);
 
-enum class Activity { LeftOut, Closed, Open };
+// Open: every tick an event, the worst case. OpenQuiet: no tick an event, as most ticks of a
+// watched room are: numbers, chart and previews drawn, no thumbnail added.
+enum class Activity { LeftOut, Closed, Open, OpenQuiet };
 
 void TickAndPaint(benchmark::State& state, Activity activity) {
     Program program;
     QWidget* main = Form1->Client()->window();
     main->show();
     if (activity == Activity::LeftOut) Form1->UseTickObserver(nullptr);
+    if (activity == Activity::OpenQuiet) {
+        Form1->Activity().Open();
+        for (int camera = 1; camera <= 2; ++camera) Form1->Activity().Window()->Camera(camera)->Level()->setValue(100.0);
+    }
     if (activity == Activity::Open) {
         Form1->Activity().Open();
         // The scene's object moves little in a bench's tick: a level low enough that every
@@ -87,6 +93,8 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
         QApplication::processEvents();
     }
     if (!program.boxes.shown().empty()) state.SkipWithError(program.boxes.shown()[0].text.c_str());
+    state.counters["events_per_tick"] =
+        static_cast<double>(Form1->Activity().Monitor().EventsSeen()) / static_cast<double>(state.iterations());
     if (activity == Activity::Open && Form1->Activity().Monitor().EventsSeen() < static_cast<std::size_t>(state.iterations())) {
         const std::string said = "the scene made no change events (camera 1 changed by " +
                                  std::to_string(Form1->Activity().Monitor().Camera(1).percent) +
@@ -98,6 +106,7 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
 BENCHMARK_CAPTURE(TickAndPaint, ActivityLeftOut, Activity::LeftOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TickAndPaint, ActivityClosed, Activity::Closed)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TickAndPaint, ActivityOpen, Activity::Open)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TickAndPaint, ActivityOpenQuiet, Activity::OpenQuiet)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotFilesOnly(benchmark::State& state) {
     const Frame one = RenderTestScene(0, 1000, 320, 240);

@@ -1,6 +1,8 @@
 // Change events on virtual time: the level, the list, and the limit on notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "activity/ActivityMonitor.h"
@@ -72,7 +74,7 @@ TEST_F(Monitor, ATickAboveItsCamerasLevelIsAnEventNewestFirst) {
     EXPECT_EQ(list[2].camera, 1);
     EXPECT_EQ(list[0].unix_ms - list[1].unix_ms, 1000);
     EXPECT_EQ(list[2].unix_ms, 1'800'000'000'000 + 3000);
-    EXPECT_EQ(list[0].frame.Width(), 320);
+    EXPECT_EQ(list[0].frame->Width(), 320);
     EXPECT_TRUE(notifier.sent.empty()) << "notifications are off by default";
 }
 
@@ -106,6 +108,56 @@ TEST_F(Monitor, AtMostOneNotificationPerCameraInTenSeconds) {
     EXPECT_EQ(notifier.sent[0].camera, 1);
     EXPECT_DOUBLE_EQ(notifier.sent[0].percent, 5.0);
     EXPECT_EQ(monitor.EventsSeen(), 24u + 22u) << "every event is listed, notified or not";
+}
+
+TEST_F(Monitor, AnEventKeepsItsOwnPicturesWhileLaterTicksComeIn) {
+    // Each tick's frame and mask a different gray; every tick an event. The kept frame is written
+    // anew at each tick, but never where an event still holds the last one.
+    const std::uint8_t grays[] = {10, 20, 20, 30};
+    for (const std::uint8_t gray : grays) {
+        timers.Advance(1000);
+        const platform::TBitmap picture = Solid(320, 240, gray);
+        const platform::TBitmap mask = Solid(320, 240, static_cast<std::uint8_t>(gray + 1));
+        monitor.FrameTaken(1, picture);
+        monitor.MaskBuilt(1, frame, mask, {500, 10000}, 20);
+    }
+    const auto& events = monitor.Events();
+    ASSERT_EQ(events.size(), std::size(grays));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::uint8_t gray = grays[std::size(grays) - 1 - i];  // newest first
+        ASSERT_TRUE(events[i].frame && events[i].mask) << i;
+        EXPECT_EQ(events[i].frame->ScanLine(239)[959], gray) << "event " << i << "'s frame";
+        EXPECT_EQ(events[i].mask->ScanLine(0)[0], gray + 1) << "event " << i << "'s mask";
+    }
+    EXPECT_EQ(monitor.Camera(1).frame->ScanLine(0)[0], 30);
+    // A frame larger than the compared region: the event holds the region of it.
+    monitor.FrameTaken(1, Solid(640, 480, 40));
+    monitor.MaskBuilt(1, frame, Solid(640, 480, 41), {500, 10000}, 20);
+    ASSERT_EQ(events.front().frame->Width(), 320);
+    EXPECT_EQ(events.front().frame->Height(), 240);
+    EXPECT_EQ(events.front().frame->ScanLine(239)[959], 40);
+    EXPECT_EQ(events.front().mask->Width(), 320);
+    EXPECT_EQ(events[1].frame->ScanLine(0)[0], 30);
+}
+
+TEST_F(Monitor, TheKeptFrameFollowsTheTicksWhenNoEventHoldsIt) {
+    // Quiet ticks of new sizes and formats: the kept frame is each one's, exactly.
+    platform::TBitmap gray8 = Solid(320, 240, 7);
+    gray8.SetPixelFormat(platform::TPixelFormat::pf8bit);
+    const platform::TBitmap ticks[] = {Solid(320, 240, 50), Solid(640, 480, 70), Solid(320, 240, 60), Solid(320, 240, 60),
+                                       gray8, Solid(320, 240, 80), Solid(320, 240, 90)};
+    for (const platform::TBitmap& tick : ticks) {
+        monitor.FrameTaken(2, tick);
+        monitor.MaskBuilt(2, frame, frame, {0, 10000}, 20);
+        const platform::TBitmap& kept = *monitor.Camera(2).frame;
+        ASSERT_EQ(kept.Width(), tick.Width());
+        ASSERT_EQ(kept.Height(), tick.Height());
+        ASSERT_EQ(kept.PixelFormat(), tick.PixelFormat());
+        for (int y = 0; y < tick.Height(); ++y) {
+            ASSERT_TRUE(std::equal(tick.ScanLine(y), tick.ScanLine(y) + tick.ScanLineBytes(), kept.ScanLine(y))) << y;
+        }
+    }
+    EXPECT_TRUE(monitor.Events().empty());
 }
 
 TEST_F(Monitor, TheListKeepsTheNewestEvents) {

@@ -10,13 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "activity/ActivityWindow.h"
 #include "activity/CameraBox.h"
@@ -184,6 +187,68 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     EXPECT_FALSE(window->Events()->Large()->pixmap().isNull());
     EXPECT_TRUE(window->Events()->Large()->accessibleDescription().endsWith(QStringLiteral("camera 1  1.04 %")));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The pixels of `chart` on the screen: the window's backing store, which a tick repaints only
+// in part.
+QImage OnScreen(const QWidget* chart) {
+    const QPoint at = chart->mapTo(chart->window(), QPoint(0, 0));
+    return chart->screen()
+        ->grabWindow(chart->window()->winId(), at.x(), at.y(), chart->width(), chart->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterEachTick) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    activity::StripChart* chart = window->Chart();
+    Detecting();
+    // Ticks minutes apart move the lines, the time labels and, as the block goes on, the scale.
+    for (int tick = 0; tick < 4; ++tick) {
+        Advance(tick == 2 ? 47'000 : 1000);
+        QApplication::processEvents();
+        const QImage shown = OnScreen(chart);
+        const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        int differ = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+        }
+        ASSERT_EQ(differ, 0) << "tick " << tick;
+    }
+
+    // Its grid: three share lines inside the frame, and a line at each whole minute of the
+    // last ten with its time under it.
+    const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb grid = qRgb(0xdc, 0xdc, 0xdc);
+    const auto share_of_row = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == grid;
+        return static_cast<double>(n) / image.width();
+    };
+    const auto share_of_column = [&](int x) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) n += image.pixel(x, y) == grid;
+        return static_cast<double>(n) / image.height();
+    };
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) rows += share_of_row(y) > 0.8;
+    EXPECT_EQ(rows, 3);
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        if (share_of_column(x) > 0.6) columns.push_back(x);
+    }
+    EXPECT_EQ(columns.size(), 10u);
+    for (const int x : columns) {
+        int y = image.height() - 1;  // the frame's bottom, under the line's lowest pixel
+        while (y > 0 && image.pixel(x, y - 1) != grid) --y;
+        bool text = false;  // a dark pixel under the frame, about the line
+        for (int dy = 2; dy < 16 && y + dy < image.height(); ++dy) {
+            for (int dx = -12; dx <= 12; ++dx) text = text || qGray(image.pixel(std::clamp(x + dx, 0, image.width() - 1), y + dy)) < 100;
+        }
+        EXPECT_TRUE(text) << "no time under the line at " << x;
+    }
 }
 
 TEST_F(Activity, TheSliderRedrawsThePreviewFromTheKeptFrameWithoutASnapshot) {
