@@ -26,7 +26,13 @@ LANG=C.UTF-8 LC_ALL='' QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >program.lo
 PROGRAM_PID=$!
 
 # The program is on the compositor, not on some X server: nothing in its environment points
-# at one, and it asked Qt for the wayland platform.
+# at one, and it asked Qt for the wayland platform. Read once the shell's child has become the
+# program: until its exec, /proc shows the environment the shell itself started with.
+start=$(now)
+until [ "$(readlink "/proc/$PROGRAM_PID/exe" 2>/dev/null)" = "$program" ]; do
+    before_deadline "$start" 10 || fail "the program did not start within 10 s"
+    sleep 0.05
+done
 environment=$(tr '\0' '\n' <"/proc/$PROGRAM_PID/environ")
 ! grep -q '^DISPLAY=' <<<"$environment" || fail "the program has DISPLAY in its environment"
 grep -qx 'QT_QPA_PLATFORM=wayland' <<<"$environment" || fail "the program was not started on the wayland platform"

@@ -70,7 +70,8 @@ find_main_window() {
 }
 
 # wait_main_window_alone SECONDS LABEL: until a screenshot shows the main window and nothing
-# else (a dialog that has not closed yet fails this); sets CLIENT_X and CLIENT_Y.
+# else, as far as the box tells (a window lying wholly inside the main one is not seen here;
+# the dialogs are also watched over AT-SPI); sets CLIENT_X and CLIENT_Y.
 wait_main_window_alone() {
     local start n=0
     start=$(now)
@@ -95,7 +96,7 @@ wl_press() {
     local start
     start=$(now)
     until timeout 20 "$1" --press "$2" changecam 2>/dev/null; do
-        before_deadline "$start" "$3" || fail "nothing named '$2' could be pressed within $3 s; on screen: $(timeout 20 "$1" --showing changecam | cut -f1 | tr '\n' '|')"
+        before_deadline "$start" "$3" || fail "nothing named '$2' could be pressed within $3 s; on screen: $(timeout 20 "$1" --showing changecam | cut -f1 | tr '\n' '|'); on the bus: $(timeout 20 "$1" | wc -l) objects"
         sleep 0.25
     done
 }
