@@ -645,11 +645,12 @@ wayland_case() {
     record text "$c-fakesink" "the same program runs, for reference" "$BARE_TEXT"
     mkdir -p "$tmp/shots"
     shots=$tmp/shots workdir=$tmp
+    # The compositor first, so that the accessibility bus's socket goes into its runtime folder.
+    start_compositor "$tmp"
+    track "$WESTON_PID"
     start_accessibility_bus
     track "$SESSION_BUS_PID"
     track "$A11Y_LAUNCHER_PID"
-    start_compositor "$tmp"
-    track "$WESTON_PID"
     for ((round = 1; round <= rounds; round++)); do
         if ((round % 2)); then
             wayland_program_side "$round"

@@ -19,8 +19,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wayland_lib.sh"
 
 begin_folder
-start_accessibility_bus
+# The compositor first: the accessibility bus's socket then goes into the run's own runtime
+# folder, not into one that every run without DISPLAY shares (and would take from another).
 start_compositor "$workdir"
+start_accessibility_bus
 # Qt speaks AT-SPI only when asked or when a screen reader is known to run.
 LANG=C.UTF-8 LC_ALL='' QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >program.log 2>&1 &
 PROGRAM_PID=$!

@@ -18,7 +18,7 @@ locking=false'
 
 # start_compositor WORKDIR: weston on a socket of its own in a runtime folder of its own (mode
 # 700, as Wayland clients demand); exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR for the clients
-# started after it, drops DISPLAY so that none of them can reach an X server instead, and sets
+# started after it (the accessibility bus's launcher too, which puts its socket there), drops DISPLAY so that none of them can reach an X server instead, and sets
 # WESTON_PID. --debug exposes the screenshooter.
 start_compositor() {
     local workdir=$1 start
