@@ -19,6 +19,10 @@
 #                           password typed into the dialog
 #     start                 time from the dialog's OK to the source's picture: start-file,
 #                           start-mjpeg, start-rtsp run one of them
+#     wayland-scene         both cameras on the test scene with the program on Qt's wayland
+#                           platform, on a headless weston of its own (no X server), against
+#                           two waylandsinks in one process on the same compositor, and two
+#                           fakesinks for reference
 #
 # Environment:
 #   PROGRAM=path          measure this program instead of building one (same as --program)
@@ -31,7 +35,8 @@
 #   KEEP=1                keep the working folder (screenshots, the program's output) also
 #                         when the run succeeds; a failed run always keeps it
 #
-# Needs what scripts/setup.sh installs (Xvfb, xdotool, ImageMagick, GStreamer's plugins).
+# Needs what scripts/setup.sh installs (Xvfb, xdotool, ImageMagick, GStreamer's plugins, weston,
+# qt6-wayland, at-spi2-core).
 # Results: stdout and build-bench/results/preview.md. Test media are made once, in
 # build-bench/preview-media/. Everything started here is ended on the way out.
 set -euo pipefail
@@ -49,6 +54,8 @@ tries=${TRIES:-5}
 
 # shellcheck source-path=SCRIPTDIR source=../tests/e2e/lib.sh
 . "$here/tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/wayland_lib.sh
+. "$here/tests/e2e/wayland_lib.sh"
 
 # The cameras' password, typed into the dialog and given to the bare pipelines' sources.
 readonly USER_NAME=bench PASSWORD=pr3view
@@ -71,14 +78,14 @@ while [ $# -gt 0 ]; do
         *) cases+=("$1"); shift ;;
     esac
 done
-[ ${#cases[@]} -gt 0 ] || cases=(scene file2 file720 file1080 mjpeg720 rtsp720 mjpeg1080 rtsp1080 start)
+[ ${#cases[@]} -gt 0 ] || cases=(scene file2 file720 file1080 mjpeg720 rtsp720 mjpeg1080 rtsp1080 start wayland-scene)
 expanded=()
 for c in "${cases[@]}"; do
     case $c in
         file720 | file1080) expanded+=("$c-h264" "$c-mjpeg") ;;
         start) expanded+=(start-file start-mjpeg start-rtsp) ;;
         scene | file2 | file720-h264 | file720-mjpeg | file1080-h264 | file1080-mjpeg | \
-            mjpeg720 | rtsp720 | mjpeg1080 | rtsp1080 | start-file | start-mjpeg | start-rtsp)
+            mjpeg720 | rtsp720 | mjpeg1080 | rtsp1080 | start-file | start-mjpeg | start-rtsp | wayland-scene)
             expanded+=("$c") ;;
         *) say "unknown case $c"; usage ;;
     esac
@@ -161,13 +168,15 @@ else
     say "building the helpers only (a program was given)"
     [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DCHANGECAM_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-    nice cmake --build "$build" --target bare_pipeline panel_watch mjpeg_test_server rtsp_test_server >&2
+    nice cmake --build "$build" --target bare_pipeline panel_watch mjpeg_test_server rtsp_test_server \
+        accessible_probe >&2
 fi
 bare=$build/bench/preview/bare_pipeline
 watch=$build/bench/preview/panel_watch
 mjpeg_server=$build/tests/servers/mjpeg_test_server
 rtsp_server=$build/tests/servers/rtsp_test_server
-for tool in "$program" "$bare" "$watch" "$mjpeg_server" "$rtsp_server"; do
+probe=$build/tests/e2e/probe/accessible_probe
+for tool in "$program" "$bare" "$watch" "$mjpeg_server" "$rtsp_server" "$probe"; do
     [ -x "$tool" ] || { say "missing $tool"; exit 1; }
 done
 say "measuring $program (build type $build_type, $revision)"
@@ -343,19 +352,11 @@ wait_picture() {
 # (The ball leaves the panel's visible part now and then, hence several looks.)
 check_moving() {
     [ -z "$(find_window '^changecam$')" ] || fail "$1: an error box is open ($2)"
-    local rect i=0 looks moved
+    local rect i=0
     for rect in $(panels_of "$1"); do
         i=$((i + 1))
-        shot "$tmp/shots/$2-$i-0.png"
-        crop "$tmp/shots/$2-$i-0.png" "$rect" "$tmp/shots/$2-$i-panel-0.png"
-        moved=no
-        for ((looks = 1; looks <= 25; looks++)); do
-            sleep 0.2
-            shot "$tmp/shots/$2-$i-$looks.png"
-            crop "$tmp/shots/$2-$i-$looks.png" "$rect" "$tmp/shots/$2-$i-panel-$looks.png"
-            same_pixels "$tmp/shots/$2-$i-panel-0.png" "$tmp/shots/$2-$i-panel-$looks.png" || { moved=yes; break; }
-        done
-        [ "$moved" = yes ] || fail "$1: panel $i ($rect) stood still $2 (shots/$2-$i-*.png): nothing to measure"
+        changes_within shot "$rect" "$tmp/shots/$2-$i" 25 \
+            || fail "$1: panel $i ($rect) stood still $2 (shots/$2-$i-*.png): nothing to measure"
     done
 }
 
@@ -429,6 +430,13 @@ bare_args() {
             local one="videotestsrc is-live=true ! video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert ! video/x-raw,format=BGR ! fakesink"
             BARE_ARGS=("$one" "$one")
             BARE_TEXT="2 × \`videotestsrc is-live=true ! 320x240 30 fps ! videoconvert ! BGR ! fakesink\`" ;;
+        wayland-scene | wayland-scene-fakesink)
+            # Each shown in a window of its own on the compositor, or dropped for reference.
+            local sink=waylandsink
+            [ "$1" = wayland-scene ] || sink=fakesink
+            local one="videotestsrc is-live=true ! video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert ! $sink"
+            BARE_ARGS=("$one" "$one")
+            BARE_TEXT="2 × \`videotestsrc is-live=true ! 320x240 30 fps ! videoconvert ! $sink\` in one process" ;;
         file2)
             # shellcheck disable=SC2059  # the chain is the format
             BARE_ARGS=(--loop "$(printf "$file_chain" "$media/ball-white-320x240.webm")"
@@ -453,12 +461,13 @@ bare_args() {
     esac
 }
 
-# bare_side CASE: sets BARE_SPENT and BARE_FPS (frames a second through each of its sinks).
+# bare_side CASE [DISPLAY_PID]: sets BARE_SPENT and BARE_FPS (frames a second through each of
+# its sinks), and BARE_DISPLAY_SPENT, the display server's time meanwhile, when it is given.
 # A bare pipeline that ended or stalled fails the run: its low figure would flatter nothing.
 bare_side() {
     local out=$tmp/bare.out start pid streams=1 from
     bare_args "$1"
-    case $1 in scene | file2) streams=2 ;; esac
+    case $1 in scene | file2 | wayland-scene*) streams=2 ;; esac
     "$bare" --seconds $((bare_settle + seconds_per_side + 120)) "${BARE_ARGS[@]}" >"$out" 2>"$tmp/bare.err" &
     pid=$!
     track "$pid"
@@ -470,8 +479,8 @@ bare_side() {
     done
     sleep "$bare_settle"
     from=$(now)
-    measure "$1: the bare pipeline" "$pid"
-    BARE_SPENT=$SPENT
+    measure "$1: the bare pipeline" "$pid" "${2:-}"
+    BARE_SPENT=$SPENT BARE_DISPLAY_SPENT=$OTHER_SPENT
     BARE_FPS=$(bare_fps "$from" "$(now)" "$streams")
     at_least "$BARE_FPS" 24 || fail "$1: the bare pipeline passed only $BARE_FPS frames a second through each sink, not 30"
     stop "$pid"
@@ -596,6 +605,77 @@ start_case() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# On Wayland: the program on Qt's wayland platform on a headless weston of the case's own, with
+# no X server; its buttons pressed over AT-SPI (no keys reach a Wayland client from outside),
+# its panels looked at through weston's screenshooter. The compositor's own time is read on
+# each side apart and kept out of the ratio.
+
+# wayland_program_side ROUND: sets PROGRAM_SPENT and WESTON_SPENT.
+wayland_program_side() {
+    local dir
+    dir=$(mktemp -d "$tmp/program.XXXXXX")
+    cd "$dir"
+    LANG=C.UTF-8 LC_ALL='' QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >program.log 2>&1 &
+    PROGRAM_PID=$!
+    track "$PROGRAM_PID"
+    wait_main_window_alone 30 "wayland-$1-started"
+    wl_scene_on_both_cameras "$probe"
+    wl_panels_move "wayland-$1-settled"
+    sleep "$settle"
+    measure "wayland-scene: the program" "$PROGRAM_PID" "$WESTON_PID"
+    PROGRAM_SPENT=$SPENT WESTON_SPENT=$OTHER_SPENT
+    wl_panels_move "wayland-$1-measured"
+    stop "$PROGRAM_PID"
+    cd "$tmp"
+}
+
+# wayland_bare_sides: both bare rows, the waylandsink one first.
+wayland_bare_sides() {
+    bare_side wayland-scene "$WESTON_PID"
+    WL_BARE_SPENT=$BARE_SPENT WL_BARE_FPS=$BARE_FPS WL_BARE_WESTON=$BARE_DISPLAY_SPENT
+    bare_side wayland-scene-fakesink "$WESTON_PID"
+    FAKE_BARE_SPENT=$BARE_SPENT FAKE_BARE_FPS=$BARE_FPS FAKE_BARE_WESTON=$BARE_DISPLAY_SPENT
+}
+
+wayland_case() {
+    local c=wayland-scene round line runtime=${XDG_RUNTIME_DIR-} session=${DBUS_SESSION_BUS_ADDRESS-}
+    bare_args wayland-scene
+    record text "$c" "both cameras on the dialog's default (built-in test scene), on Qt's wayland platform" "$BARE_TEXT"
+    bare_args wayland-scene-fakesink
+    record text "$c-fakesink" "the same program runs, for reference" "$BARE_TEXT"
+    mkdir -p "$tmp/shots"
+    shots=$tmp/shots workdir=$tmp
+    # The compositor first, so that the accessibility bus's socket goes into its runtime folder.
+    start_compositor "$tmp"
+    track "$WESTON_PID"
+    start_accessibility_bus
+    track "$SESSION_BUS_PID"
+    track "$A11Y_LAUNCHER_PID"
+    for ((round = 1; round <= rounds; round++)); do
+        if ((round % 2)); then
+            wayland_program_side "$round"
+            wayland_bare_sides
+        else
+            wayland_bare_sides
+            wayland_program_side "$round"
+        fi
+        record cost "$c" "$round" "$PROGRAM_SPENT" "$WL_BARE_SPENT" "$WESTON_SPENT" "$WL_BARE_FPS" "$WL_BARE_WESTON"
+        record cost "$c-fakesink" "$round" "$PROGRAM_SPENT" "$FAKE_BARE_SPENT" "$WESTON_SPENT" "$FAKE_BARE_FPS" "$FAKE_BARE_WESTON"
+        for line in "$c" "$c-fakesink"; do
+            line=$("$report" round "$figures" "$line" "$round") || fail "$c: a bare pipeline took no processor time at all"
+            say "$line"
+        done
+    done
+    stop "$WESTON_PID"
+    stop "$A11Y_LAUNCHER_PID"
+    stop "$SESSION_BUS_PID"
+    unset WAYLAND_DISPLAY
+    if [ -n "$runtime" ]; then export XDG_RUNTIME_DIR=$runtime; else unset XDG_RUNTIME_DIR; fi
+    if [ -n "$session" ]; then export DBUS_SESSION_BUS_ADDRESS=$session; else unset DBUS_SESSION_BUS_ADDRESS; fi
+    say "$("$report" case "$figures" "$c")"
+}
+
+# ---------------------------------------------------------------------------------------------
 record meta started_at "$(date -u '+%Y-%m-%d %H:%M UTC')"
 record meta load_before "$(cut -d' ' -f1-3 /proc/loadavg)"
 record meta processors "$(nproc)"
@@ -612,6 +692,7 @@ for c in "${expanded[@]}"; do
     say "== $c"
     case $c in
         start-*) start_case "$c" ;;
+        wayland-scene) wayland_case ;;
         *) cost_case "$c" ;;
     esac
 done

@@ -27,6 +27,9 @@ packages=(
   # a private session bus for the desktop-notification tests, and the accessibility bus on
   # which the end-to-end runs read the activity window
   dbus-daemon dbus-bin at-spi2-core
+  # the runs on a Wayland compositor of their own (headless weston, its screenshooter), Qt's
+  # Wayland platform, and the bare pipelines' waylandsink
+  weston qt6-wayland gstreamer1.0-plugins-bad
 )
 
 missing=()

@@ -7,9 +7,9 @@
 //
 //   bare_pipeline [--loop] [--source-property NAME=VALUE]... [--seconds N] DESCRIPTION...
 //
-// Prints "playing" once the pipeline plays, "fed" once every fakesink in it has had a frame
+// Prints "playing" once the pipeline plays, "fed" once every sink in it has had a frame
 // (the benchmark lets it settle from there, as it does the program from its first picture),
-// and "frames N T" every second: how many frames its fakesinks have had by then (T, seconds
+// and "frames N T" every second: how many frames its sinks have had by then (T, seconds
 // since the epoch), so that a bare side that stalled is seen as one. Ends by itself after N seconds (600 unless told),
 // so that a run that loses track of it does not leave it behind; exits 1 on a pipeline error.
 #include <gst/gst.h>
@@ -113,8 +113,8 @@ void WatchSinks(Run* run) {
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
         auto* element = GST_ELEMENT(g_value_get_object(&item));
-        GstElementFactory* factory = gst_element_get_factory(element);
-        if (factory != nullptr && g_strcmp0(GST_OBJECT_NAME(factory), "fakesink") == 0) {
+        // Every sink: a fakesink, or a waylandsink that shows the frames on a compositor.
+        if (GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK)) {
             GstPad* pad = gst_element_get_static_pad(element, "sink");
             if (pad != nullptr) pads.push_back(pad);
         }

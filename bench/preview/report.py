@@ -8,10 +8,12 @@ that file and says what the figures come to. Lines (fields separated by tabs):
                                               load_after, program, build_type, revision,
                                               clock_tick, seconds_per_side, rounds, settle,
                                               bare_settle
-    cost   CASE ROUND PROGRAM BARE DISPLAY FPS
+    cost   CASE ROUND PROGRAM BARE DISPLAY FPS [BARE_DISPLAY]
                                               processor seconds a second of wall time of
                                               each side and of the display server, and the
-                                              bare pipeline's frames a second a sink
+                                              bare pipeline's frames a second a sink; the
+                                              display server's time on the bare side where
+                                              the bare pipeline draws on it too
     text   CASE PROGRAM_TEXT [BARE_TEXT]      what a case runs: each side of a cost case,
                                               the source of a start case
     start  CASE TRY SHOWN MOVING SPAN         seconds after OK, and the look's width
@@ -25,7 +27,8 @@ Usage:
 
 import sys
 
-GOALS = {"scene": 1.5, "file2": 1.3, "start-file": 0.5}
+GOALS = {"scene": 1.5, "file2": 1.3, "start-file": 0.5, "wayland-scene": 1.5,
+         "wayland-scene-fakesink": None}
 DEFAULT_GOAL = 1.2
 
 def goal_of(case):
@@ -63,6 +66,12 @@ def verdict(value, goal):
     return "met" if value <= goal else "not met"
 
 
+def goal_text(case, value):
+    """The goal and whether the value meets it; a row there for reference has none."""
+    goal = goal_of(case)
+    return "— (reference)" if goal is None else f"≤ {goal}x {verdict(value, goal)}"
+
+
 class Figures:
     def __init__(self, lines):
         self.meta, self.costs, self.texts, self.starts = {}, {}, {}, {}
@@ -79,7 +88,7 @@ class Figures:
             if case not in self.order:
                 self.order.append(case)
             if kind == "cost":
-                self.costs.setdefault(case, []).append(fields[2:7])
+                self.costs.setdefault(case, []).append((fields[2:8] + [""])[:6])
             elif kind == "text":
                 self.texts[case] = fields[2:4] + [""] * (4 - len(fields))
             else:
@@ -98,7 +107,7 @@ class Figures:
         return [ratio(r[1], r[2]) for r in self.costs[case]]
 
     def round_line(self, case, round_number):
-        for number, program, bare, display, fps in self.costs[case]:
+        for number, program, bare, display, fps, bare_display in self.costs[case]:
             if number != str(round_number):
                 continue
             r = ratio(program, bare)
@@ -109,23 +118,29 @@ class Figures:
             return (f"{case} round {number} ({first}): program {self.window(program)} s, "
                     f"bare {self.window(bare)} s of processor time in {seconds} s: {r}x "
                     f"(the bare pipeline ran at {fps} frames a second; the display server drew for "
-                    f"{self.window(display)} s)")
+                    f"{self.window(display)} s{self.bare_display_text(bare_display)})")
         raise KeyError(f"no round {round_number} of {case}")
+
+    def bare_display_text(self, bare_display):
+        return f", for the bare pipeline {self.window(bare_display)} s" if bare_display else ""
 
     def case_line(self, case):
         if case in self.starts:
             return f"{case}: moving after {median([s[2] for s in self.starts[case]])} s (median)"
-        return f"{case}: median {median(self.ratios(case))}x (goal ≤ {goal_of(case)}x)"
+        goal = goal_of(case)
+        return f"{case}: median {median(self.ratios(case))}x" + ("" if goal is None else f" (goal ≤ {goal}x)")
 
     def cost_row(self, case):
         rounds = self.costs[case]
         ratios = self.ratios(case)
         med = median(ratios)
-        goal = goal_of(case)
         program_text, bare_text = self.texts[case]
+        display = f"{self.window(median([r[3] for r in rounds]))} s"
+        if all(r[5] for r in rounds):
+            display += f" (bare side: {self.window(median([r[5] for r in rounds]))} s)"
         return (f"| {case} | {program_text} | {bare_text} | {self.window(median([r[1] for r in rounds]))} s | "
                 f"{self.window(median([r[2] for r in rounds]))} s | {', '.join(ratios)} | **{fixed(med)}x** | "
-                f"{spread(ratios)} | ≤ {goal}x {verdict(float(med), goal)} | {self.window(median([r[3] for r in rounds]))} s |")
+                f"{spread(ratios)} | {goal_text(case, float(med))} | {display} |")
 
     def start_row(self, case):
         tries = self.starts[case]

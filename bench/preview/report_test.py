@@ -77,6 +77,26 @@ class Rows(unittest.TestCase):
         self.assertTrue(f.round_line("scene", 2).startswith("scene round 2 (bare first): program 0.20 s"))
         self.assertIsNone(f.round_line("scene", 3))
 
+    def test_wayland_rows_keep_the_compositor_apart_and_the_fakesink_row_has_no_goal(self):
+        f = figures(*META, ("text", "wayland-scene", "P", "`… ! waylandsink`"),
+                    ("text", "wayland-scene-fakesink", "P", "`… ! fakesink`"),
+                    ("cost", "wayland-scene", 1, "0.04500", "0.03000", "0.15000", "30.0", "0.14000"),
+                    ("cost", "wayland-scene", 2, "0.04000", "0.02500", "0.13000", "29.9", "0.12000"),
+                    ("cost", "wayland-scene-fakesink", 1, "0.04500", "0.02000", "0.15000", "30.0", "0"),
+                    ("cost", "wayland-scene-fakesink", 2, "0.04000", "0.02000", "0.13000", "30.0", "0"))
+        cases = [
+            ("wayland-scene", "| 1.50, 1.60 | **1.55x** | 1.50–1.60 | ≤ 1.5x not met | 2.80 s (bare side: 2.60 s) |",
+             "wayland-scene: median 1.55x (goal ≤ 1.5x)"),
+            ("wayland-scene-fakesink", "| 2.25, 2.00 | **2.12x** | 2.00–2.25 | — (reference) | 2.80 s (bare side: 0.00 s) |",
+             "wayland-scene-fakesink: median 2.125x"),
+        ]
+        for case, row_end, line in cases:
+            with self.subTest(case=case):
+                self.assertTrue(f.cost_row(case).endswith(row_end), f.cost_row(case))
+                self.assertEqual(f.case_line(case), line)
+        self.assertTrue(f.round_line("wayland-scene", 2).endswith(
+            "the display server drew for 2.60 s, for the bare pipeline 2.40 s)"))
+
     def test_start_rows_judge_only_the_file(self):
         tries = [("0.041", "0.060", "0.006"), ("0.035", "0.053", "0.007"), ("0.050", "0.067", "0.005")]
         lines = [("text", "start-file", "a file"), ("text", "start-rtsp", "a camera")]

@@ -103,6 +103,22 @@ shot() {
 # crop IMAGE WxH+X+Y OUT
 crop() { convert "$1" -crop "$2" +repage "$3"; }
 
+# changes_within SHOOT RECT PREFIX LOOKS: true once the rectangle RECT of a screenshot taken by
+# SHOOT FILE differs from the first one's, within LOOKS more looks 0.2 s apart; the screenshots
+# are PREFIX-N.png, the rectangle of each PREFIX-panel-N.png.
+changes_within() {
+    local shoot=$1 rect=$2 prefix=$3 looks
+    "$shoot" "$prefix-0.png"
+    crop "$prefix-0.png" "$rect" "$prefix-panel-0.png"
+    for ((looks = 1; looks <= $4; looks++)); do
+        sleep 0.2
+        "$shoot" "$prefix-$looks.png"
+        crop "$prefix-$looks.png" "$rect" "$prefix-panel-$looks.png"
+        same_pixels "$prefix-panel-0.png" "$prefix-panel-$looks.png" || return 0
+    done
+    return 1
+}
+
 # same_pixels A B: true when the two pictures are identical pixel for pixel.
 same_pixels() {
     local differing
@@ -313,16 +329,21 @@ no_window_yet() {
     done
 }
 
-# begin_run: a fresh working folder (workdir, with shots/ for screenshots) made the current
-# one, and a display of our own. On any way out the program and the display are ended and the
+# begin_folder: a fresh working folder (workdir, with shots/ for screenshots) made the current
+# one. On any way out the program and the display server the run started are ended and the
 # folder removed, or kept with the program's output when the run failed.
-begin_run() {
+begin_folder() {
     workdir=$(mktemp -d "${CHANGECAM_E2E_TMP:-/tmp}/changecam-e2e.XXXXXX")
     shots=$workdir/shots
     mkdir "$shots"
-    XVFB_PID=""
+    XVFB_PID="" WESTON_PID=""
     trap end_run EXIT
     cd "$workdir"
+}
+
+# begin_run: begin_folder, and a display of our own.
+begin_run() {
+    begin_folder
     start_virtual_display "$workdir"
 }
 
@@ -348,12 +369,14 @@ end_run() {
     [ -z "${A11Y_LAUNCHER_PID:-}" ] || kill "$A11Y_LAUNCHER_PID" 2>/dev/null || true
     [ -z "${SESSION_BUS_PID:-}" ] || kill "$SESSION_BUS_PID" 2>/dev/null || true
     [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
+    [ -z "${WESTON_PID:-}" ] || kill "$WESTON_PID" 2>/dev/null || true
     if [ "$status" -eq 0 ]; then
         rm -rf "$workdir"
     else
         echo "e2e: kept $workdir for a look (program.log, shots/)" >&2
         [ -f "$workdir/program.log" ] && sed 's/^/program: /' "$workdir/program.log" >&2
         [ -s "$workdir/xvfb.log" ] && sed 's/^/xvfb: /' "$workdir/xvfb.log" >&2
+        [ -s "$workdir/weston.log" ] && tail -20 "$workdir/weston.log" | sed 's/^/weston: /' >&2
     fi
 }
 

@@ -5,10 +5,13 @@
 // takes input from its own devices only).
 //
 //   accessible_probe [APPLICATION_NAME]          only the objects of that application
+//   accessible_probe --showing [APPLICATION_NAME]
+//                                                only the objects on screen now (a closed
+//                                                dialog stays on the bus, hidden)
 //   accessible_probe --press NAME [APPLICATION_NAME]
-//                                                the first object of that name (spaces at its
-//                                                ends aside) that can act, its first action done;
-//                                                exits 1 when there is none
+//                                                the first object on screen of that name (spaces
+//                                                at its ends aside) that can act, its first action
+//                                                done; exits 1 when there is none
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -66,10 +69,24 @@ QList<ObjectRef> Children(QDBusConnection& bus, const ObjectRef& ref) {
 
 QString OneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
-// The first object at or under ref named `name` that answers DoAction; true once it has.
+// AT-SPI's "showing" state: the object and all around it are shown, which a hidden dialog's
+// buttons are not.
+bool Showing(QDBusConnection& bus, const ObjectRef& ref) {
+    constexpr uint kStateShowing = 25;
+    QDBusMessage call = QDBusMessage::createMethodCall(ref.service, ref.path.path(), kAccessible,
+                                                       QStringLiteral("GetState"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    QList<uint> words;
+    reply.arguments().at(0).value<QDBusArgument>() >> words;
+    return !words.isEmpty() && (words.first() & (1U << kStateShowing)) != 0;
+}
+
+// The first object at or under ref named `name`, on screen, that answers DoAction; true once
+// it has.
 bool Press(QDBusConnection& bus, const ObjectRef& ref, const QString& name, int depth, int& left) {
     if (depth > 40 || left-- <= 0) return false;
-    if (Property(bus, ref, QStringLiteral("Name")).trimmed() == name) {
+    if (Property(bus, ref, QStringLiteral("Name")).trimmed() == name && Showing(bus, ref)) {
         QDBusMessage act = QDBusMessage::createMethodCall(ref.service, ref.path.path(), QStringLiteral("org.a11y.atspi.Action"),
                                                           QStringLiteral("DoAction"));
         act << 0;
@@ -84,14 +101,14 @@ bool Press(QDBusConnection& bus, const ObjectRef& ref, const QString& name, int 
     return false;
 }
 
-void Walk(QDBusConnection& bus, const ObjectRef& ref, int depth, int& left) {
+void Walk(QDBusConnection& bus, const ObjectRef& ref, bool showing_only, int depth, int& left) {
     if (depth > 40 || left-- <= 0) return;
     const QString name = Property(bus, ref, QStringLiteral("Name"));
     const QString description = Property(bus, ref, QStringLiteral("Description"));
-    if (!name.isEmpty() || !description.isEmpty()) {
+    if ((!name.isEmpty() || !description.isEmpty()) && (!showing_only || Showing(bus, ref))) {
         std::printf("%s\t%s\n", OneLine(name).toUtf8().constData(), OneLine(description).toUtf8().constData());
     }
-    for (const ObjectRef& child : Children(bus, ref)) Walk(bus, child, depth + 1, left);
+    for (const ObjectRef& child : Children(bus, ref)) Walk(bus, child, showing_only, depth + 1, left);
 }
 
 }  // namespace
@@ -110,6 +127,8 @@ int main(int argc, char** argv) {
         press = args.at(1).trimmed();
         args = args.mid(2);
     }
+    const bool showing_only = press.isEmpty() && !args.isEmpty() && args.first() == QStringLiteral("--showing");
+    if (showing_only) args = args.mid(1);
     const QString only = args.isEmpty() ? QString() : args.first();
 
     QDBusConnection session = QDBusConnection::sessionBus();
@@ -130,7 +149,7 @@ int main(int argc, char** argv) {
     for (const ObjectRef& application : Children(bus, root)) {
         if (!only.isEmpty() && Property(bus, application, QStringLiteral("Name")) != only) continue;
         if (press.isEmpty()) {
-            Walk(bus, application, 0, left);
+            Walk(bus, application, showing_only, 0, left);
         } else if (Press(bus, application, press, 0, left)) {
             return 0;
         }
