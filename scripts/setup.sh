@@ -17,8 +17,6 @@ packages=(
   # the previews' own ways onto an X11 screen and onto a Wayland compositor (Qt's handle of its
   # connection and window surface is in the private headers)
   libxcb1-dev libxcb-shm0-dev libwayland-dev qt6-base-private-dev
-  # a Wayland compositor for the tests (weston, headless) and Qt's platform for it
-  weston qt6-wayland
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   # the preview benchmark's quick look at the screen (bench/preview)
   libx11-dev
