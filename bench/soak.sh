@@ -20,7 +20,8 @@
 #
 # Goals: resident memory grows by less than 5 MB an hour (judged in runs of 30 minutes or
 # more); descriptors, memory files and threads stay flat (within a handful). Results: stdout
-# and build-bench/results/soak.md, the samples in build-bench/results/soak-CASE.csv. Exits
+# and build-bench/results/soak.md, the samples in build-bench/results/soak-CASE.csv, the program's
+# threads by name at minute 1 and at the end in build-bench/results/soak-CASE-threads.csv. Exits
 # non-zero when a goal is missed.
 set -euo pipefail
 
@@ -75,6 +76,15 @@ sample() {
     # What the display server has attached of the program's frames and shared buffers.
     xshm=$(grep -c -e '/memfd:' -e 'SYSV' "/proc/$2/maps" || true)
     echo "$3,$rss,$fds,$memfds,$threads,$xshm"
+}
+
+# threads_by_name PID: the program's threads counted by name, as "name,count" lines sorted by
+# name. A name is cut at its first digit: one pipeline's "multiqueue12:src" and a later one's
+# "multiqueue125:s" (the kernel keeps 15 characters of a name) are the same thread. A decoder's
+# helper threads take the name of the thread that made them.
+threads_by_name() {
+    cat /proc/"$1"/task/*/comm 2>/dev/null | sed 's/[0-9].*//' | sort | uniq -c |
+        awk '{ n = $1; sub(/^ *[0-9]+ /, ""); print $0 "," n }' | LC_ALL=C sort -t, -k1,1
 }
 
 # fill_url DIALOG URL: "Network camera" picked by its first letter, then the URL, the user and
@@ -172,7 +182,14 @@ run_case() {
         [ "$minute" -eq 0 ] || sleep 60
         kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$name: the program ended at minute $minute"
         sample "$PROGRAM_PID" "$XVFB_PID" "$minute" >>"$csv"
+        [ "$minute" -ne 1 ] || threads_by_name "$PROGRAM_PID" >threads-start
     done
+    # Which threads there were at minute 1 and at the end: what grew shows by its name.
+    threads_by_name "$PROGRAM_PID" >threads-end
+    {
+        echo "thread,at_minute_1,at_the_end"
+        LC_ALL=C join -t, -a1 -a2 -e0 -o 0,1.2,2.2 threads-start threads-end
+    } >"$results/soak-$name-threads.csv"
     [ -z "$(find_window 'changecam|Error|錯誤')" ] || shot "$results/soak-$name-box.png"
     shot "$results/soak-$name.png"
 }
@@ -210,6 +227,9 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 report=$results/soak.md
 {
     echo "Soak: $minutes min a case, revision $revision, $(date -u '+%Y-%m-%d %H:%M UTC'), program $program"
+    # GStreamer's H.264 decoder starts a thread for each processor the machine has, up to 16,
+    # whichever of them the program may run on: the count of threads depends on the machine.
+    echo "Machine: $(getconf _NPROCESSORS_CONF) processors; threads by name in soak-CASE-threads.csv"
     echo
     echo "| case | what | at minute 1 | at the end | growth | goal |"
     echo "|---|---|---|---|---|---|"
