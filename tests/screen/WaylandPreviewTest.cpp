@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -28,29 +27,11 @@ using namespace platform;
 using testing_support::ColourOf;
 using testing_support::InAFile;
 using testing_support::NumberedFrame;
+using testing_support::PaintCount;
 
 const testing_support::WestonDisplay* compositor = nullptr;  // main's
 
-// How many memory files named `name` the compositor has mapped, as its own memory map says.
-int CompositorMappedFiles(const std::string& name) {
-    std::ifstream maps("/proc/" + std::to_string(compositor->Pid()) + "/maps");
-    int mapped = 0;
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find("/memfd:" + name + " ") != std::string::npos) ++mapped;
-    }
-    return mapped;
-}
-
-class PaintCount final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+int CompositorMappedFiles(const std::string& name) { return testing_support::MappedMemoryFiles(compositor->Pid(), name); }
 
 // Lets Qt's events in until `done`, for at most 10 s (a screenshot takes a while).
 bool WaitUntil(const std::function<bool()>& done) {

@@ -43,31 +43,12 @@ using namespace platform;
 using testing_support::ColourOf;
 using testing_support::InAFile;
 using testing_support::NumberedFrame;
+using testing_support::PaintCount;
 
 bool server_shares_memory = true;  // as main was told
 const testing_support::XvfbDisplay* display = nullptr;  // main's
 
-// How many memory files named `name` the X server has mapped, as its own memory map says.
-int ServerMappedFiles(const std::string& name) {
-    std::ifstream maps("/proc/" + std::to_string(display->Pid()) + "/maps");
-    int mapped = 0;
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find("/memfd:" + name + " ") != std::string::npos) ++mapped;
-    }
-    return mapped;
-}
-
-// Counts the paint events the watched widget gets.
-class PaintCount final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+int ServerMappedFiles(const std::string& name) { return testing_support::MappedMemoryFiles(display->Pid(), name); }
 
 // Lets the window system's events in until `done`, for at most 5 s.
 bool WaitUntil(const std::function<bool()>& done) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "tests/support/MemorySources.h"
@@ -73,6 +74,15 @@ Frame InAFile(const Frame& picture, const char* name, std::size_t offset, std::s
 QRgb ColourOf(const Frame& frame, int x, int y) {
     const std::uint8_t* p = frame.At(x, y);
     return qRgb(p[2], p[1], p[0]);
+}
+
+int MappedMemoryFiles(pid_t process, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    int mapped = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/memfd:" + name + " ") != std::string::npos) ++mapped;
+    }
+    return mapped;
 }
 
 }  // namespace testing_support

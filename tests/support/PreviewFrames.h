@@ -1,9 +1,14 @@
 #pragma once
 // Frames for the preview tests on real display servers: numbered pictures told apart by their
-// colour, and pictures in memory files of their own (memfd), as a pipeline's frames are.
+// colour, and pictures in memory files of their own (memfd), as a pipeline's frames are; and
+// what those tests count of the window and of the server.
 
 #include <QColor>
+#include <QEvent>
+#include <QObject>
 #include <cstddef>
+#include <string>
+#include <sys/types.h>
 
 #include "platform/video/Frame.h"
 
@@ -17,5 +22,20 @@ platform::Frame NumberedFrame(int n);
 platform::Frame InAFile(const platform::Frame& picture, const char* name = "preview-test", std::size_t offset = 4096 + 128,
                         std::size_t stride = 330 * 4);
 QRgb ColourOf(const platform::Frame& frame, int x, int y);
+
+// How many memory files named `name` the process has mapped, as its own memory map says.
+int MappedMemoryFiles(pid_t process, const std::string& name);
+
+// Counts the paint events the watched widget gets.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
 
 }  // namespace testing_support
