@@ -16,6 +16,7 @@
 
 #include "platform/capture/CaptureService.h"
 #include "platform/core/VirtualTimerHost.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/KeepSourceDialog.h"
 #include "tests/support/MemorySources.h"
 #include "tests/support/PreviewFrames.h"
@@ -33,15 +34,8 @@ const testing_support::WestonDisplay* compositor = nullptr;  // main's
 
 int CompositorMappedFiles(const std::string& name) { return testing_support::MappedMemoryFiles(compositor->Pid(), name); }
 
-// Lets Qt's events in until `done`, for at most 10 s (a screenshot takes a while).
-bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 100; ++i) {
-        QApplication::processEvents();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+// Longer than the usual patience: each look is a screenshot, which takes a while.
+bool WaitUntil(const std::function<bool()>& done) { return testing_support::Eventually(done, std::chrono::seconds(10)); }
 
 // A colour nothing else on the screen has: where the form shows, and so where it lies.
 const QRgb kFormColour = qRgb(0x90, 0x20, 0x70);

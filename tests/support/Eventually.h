@@ -1,6 +1,6 @@
 #pragma once
 // For what a thread of the program's own brings about: runs the Qt event loop, which its
-// reports come through, until `done`, for five seconds at most.
+// reports come through, until `done`, for `patience` at most (five seconds unless told).
 
 #include <QCoreApplication>
 #include <chrono>
@@ -9,8 +9,9 @@
 
 namespace testing_support {
 
-inline bool Eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+inline bool Eventually(const std::function<bool()>& done,
+                       std::chrono::steady_clock::duration patience = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         QCoreApplication::processEvents();
