@@ -203,6 +203,10 @@ TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterEachTick) {
     ActivityWindow* window = OpenByMenu(form->Image1);
     ASSERT_NE(window, nullptr);
     activity::StripChart* chart = window->Chart();
+    // The clock is the wall clock's: put it at half past a minute, so that the ticks below
+    // cross one whole minute, and no camera's line runs down a minute's grid line.
+    const std::int64_t now = form->Activity().Monitor().NowUnixMs();
+    Advance(((90'000 - now % 60'000) % 60'000));
     Detecting();
     // Ticks minutes apart move the lines, the time labels and, as the block goes on, the scale.
     for (int tick = 0; tick < 4; ++tick) {
