@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPolygon>
 #include <QStaticText>
 #include <algorithm>
 #include <cmath>
@@ -60,13 +59,32 @@ void StripChart::Refresh() {
     }
     const double top = TopPercent();
     setAccessibleDescription(parts.join(QStringLiteral("; ")) + QStringLiteral("; ") + tr("scale 0 to %1 %").arg(top));
+    shown_ms_ = monitor_.NowUnixMs();
     // A tick moves the lines and the time labels; the share scale and the legend move only
-    // with the top of the scale.
+    // with the top of the scale. The kept plot is brought to the tick here, so that only the
+    // columns it changed are repainted.
     if (top != refreshed_top_) {
         refreshed_top_ = top;
         update();
-    } else {
+        return;
+    }
+    const QRect window = Window();
+    if (plot_.Empty() || !(plot_.Scale() == PlotScale{Plot().width(), Plot().height(), top})) {
         update(Moving());
+        return;
+    }
+    const ColumnSpan changed = plot_.Advance(shown_ms_, Lines());
+    if (Levels() != refreshed_levels_) {
+        refreshed_levels_ = Levels();
+        update(window);
+    }
+    if (changed.from == 0) {
+        // Scrolled: the whole plot and the time labels under it, as one rect.
+        update(QRect(0, window.top(), width(), height() - window.top()));
+    } else if (changed.from <= changed.to) {
+        // The newest segments and the newest samples' squares, which reach three columns left.
+        const int from = std::max(changed.from - 3, 0);
+        update(QRect(window.left() + from, window.top(), changed.to - from + 1, window.height()));
     }
 }
 
@@ -87,6 +105,17 @@ void StripChart::changeEvent(QEvent* event) {
         minute_labels_.clear();
     }
     QWidget::changeEvent(event);
+}
+
+QRect StripChart::Window() const { return Plot().adjusted(-1, -2, 1, 1); }
+
+PlotLines StripChart::Lines() const { return {&monitor_.Camera(1).history.Samples(), &monitor_.Camera(2).history.Samples()}; }
+
+std::array<double, 2> StripChart::Levels() const { return {monitor_.Camera(1).level, monitor_.Camera(2).level}; }
+
+PlotLook StripChart::Look() const {
+    return {palette().base().color().rgb(), QColor(kGrid).rgb(), palette().text().color().rgb(),
+            {CameraColour(1).rgb(), CameraColour(2).rgb()}};
 }
 
 QRect StripChart::Plot() const { return QRect(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom); }
@@ -167,77 +196,83 @@ const QPixmap& StripChart::MinuteLabel(std::int64_t minute_ms) {
     return found->second;
 }
 
-const QPixmap& StripChart::LevelLine(int camera, int width) {
-    // A dashed line costs the raster engine a pattern walk at every paint: it is drawn once,
-    // two pixels high, and copied in where the level is.
-    QPixmap& line = level_lines_.at(static_cast<std::size_t>(camera - 1));
-    if (line.width() != width) {
-        QImage image(width, 2, QImage::Format_ARGB32_Premultiplied);
+const std::vector<bool>& StripChart::Dashes(int width) {
+    // The pen's own dash pattern, read once per width from a line it drew.
+    if (dashes_.size() != static_cast<std::size_t>(width)) {
+        QImage image(width, 1, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        painter.setPen(QPen(CameraColour(camera), 0, Qt::DashLine));
-        painter.drawLine(QLine(0, 1, width - 1, 1));
+        painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
         painter.drawLine(QLine(0, 0, width - 1, 0));
         painter.end();
-        line = QPixmap::fromImage(image);
+        dashes_.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) dashes_[static_cast<std::size_t>(x)] = qAlpha(image.pixel(x, 0)) != 0;
     }
-    return line;
+    return dashes_;
 }
 
 void StripChart::paintEvent(QPaintEvent* event) {
-    // Every line is one pixel wide on whole pixels and opaque, and none is antialiased: the
-    // raster engine draws such lines directly, where blended, stroked or antialiased ones cost
-    // it milliseconds a paint, more than the whole tick. Two such lines side by side make a
-    // camera's line or level two pixels wide.
+    // Every line is one pixel wide on whole pixels and opaque, and none is antialiased. Two such
+    // lines side by side make a camera's line or level two pixels wide.
     const double top = TopPercent();
     if (backdrop_.isNull() || backdrop_.size() != size() || backdrop_top_ != top) DrawBackdrop(top);
+    const PlotScale scale{Plot().width(), Plot().height(), top};
+    if (plot_.Empty() || !(plot_.Scale() == scale) || !(plot_.Look() == Look())) {
+        plot_.Reset(scale, Look(), shown_ms_, Lines());
+        refreshed_levels_ = Levels();
+    }
     QPainter painter(this);
+    const QRect window = Window();
+    for (const QRect& part : event->region().subtracted(window)) painter.drawPixmap(part.topLeft(), backdrop_, part);
     const QRect plot = Plot();
-    // Inside the frame the backdrop is the base and the share grid: filled and drawn anew, which
-    // writes those pixels once where copying them in would read them as well.
-    const QRect inside = plot.adjusted(1, 1, 0, 0);
-    for (const QRect& part : event->region().subtracted(inside)) painter.drawPixmap(part.topLeft(), backdrop_, part);
-    painter.fillRect(inside, palette().base());
-    // Grid lines as rectangles one pixel wide: the raster engine fills a rectangle row by row,
-    // where it draws a line of a pen pixel by pixel.
-    for (int i = 1; i < 4; ++i) painter.fillRect(QRect(inside.left(), YOf(top * i / 4, top), inside.width(), 1), QColor(kGrid));
-    const std::int64_t now = monitor_.NowUnixMs();
-    const std::int64_t start = now - ShareHistory::kSpanMs;
-    const auto x_of = [&](std::int64_t t) {
-        return plot.left() + plot.width() * static_cast<double>(t - start) / static_cast<double>(ShareHistory::kSpanMs);
-    };
-    const int left = plot.left();
-    const int right = plot.left() + plot.width();
 
-    // Time grid and labels at whole minutes, every other label where they would crowd; inside
-    // the frame, which the backdrop holds.
+    // Time labels at whole minutes, every other one where they would crowd, under the frame.
+    const std::int64_t start = shown_ms_ - ShareHistory::kSpanMs;
     const std::int64_t first_minute = (start / kMinuteMs + 1) * kMinuteMs;
     while (!minute_labels_.empty() && minute_labels_.begin()->first < first_minute) minute_labels_.erase(minute_labels_.begin());
-    const int every = plot.width() < 560 ? 2 : 1;
-    for (std::int64_t t = first_minute; t <= now; t += kMinuteMs) {
-        const int x = qRound(x_of(t));
-        painter.fillRect(QRect(x, plot.top() + 1, 1, plot.height() - 1), QColor(kGrid));
-        if ((t / kMinuteMs) % every != 0) continue;
-        const QPixmap& label = MinuteLabel(t);
-        const QSizeF room = label.deviceIndependentSize();
-        painter.drawPixmap(QPointF(qRound(x - room.width() / 2), qRound(plot.top() + plot.height() + 2 + (14 - room.height()) / 2)),
-                           label);
-    }
-
-    painter.setClipRect(plot.adjusted(-1, -2, 1, 1));
-    for (int camera = 1; camera <= 2; ++camera) {
-        const CameraState& state = monitor_.Camera(camera);
-        const QColor colour = CameraColour(camera);
-        painter.drawPixmap(left, YOf(state.level, top) - 1, LevelLine(camera, right - left + 1));
-        QPolygon line;
-        line.reserve(static_cast<qsizetype>(state.history.Samples().size()));
-        for (const ShareSample& sample : state.history.Samples()) {
-            line << QPoint(qRound(x_of(sample.unix_ms)), YOf(sample.percent, top));
+    const QRect labels(0, window.bottom() + 1, width(), height() - window.bottom() - 1);
+    if (event->rect().intersects(labels)) {
+        const int every = plot.width() < 560 ? 2 : 1;
+        for (std::int64_t t = (first_minute / kMinuteMs + every - 1) / every * every * kMinuteMs; t <= shown_ms_;
+             t += every * kMinuteMs) {
+            const QPixmap& label = MinuteLabel(t);
+            const QSizeF room = label.deviceIndependentSize();
+            const int x = window.left() + static_cast<int>(plot_.WindowColumn(t));
+            painter.drawPixmap(QPointF(qRound(x - room.width() / 2), qRound(plot.top() + plot.height() + 2 + (14 - room.height()) / 2)),
+                               label);
         }
-        painter.setPen(QPen(colour, 0));
-        painter.drawPolyline(line);
-        painter.drawPolyline(line.translated(0, -1));
-        if (!line.isEmpty()) painter.fillRect(QRect(line.back() - QPoint(3, 3), QSize(6, 6)), colour);
+    }
+    if (event->rect().intersects(window)) DrawPlot(painter, event->rect() & window);
+}
+
+void StripChart::DrawPlot(QPainter& painter, const QRect& dirty) {
+    // The kept plot copied in: the ring's two parts side by side.
+    const QRect window = Window();
+    const int width = plot_.Width();
+    const int start = plot_.RingStart();
+    const QImage ring(reinterpret_cast<const uchar*>(plot_.Pixels()), width, plot_.Height(), width * 4, QImage::Format_RGB32);
+    const QRect in = dirty.translated(-window.topLeft());
+    const auto copy = [&](int at, int from, int columns) {
+        const QRect part = QRect(at, 0, columns, plot_.Height()) & in;
+        if (!part.isEmpty()) painter.drawImage(window.topLeft() + part.topLeft(), ring, part.translated(from - at, 0));
+    };
+    copy(0, start, width - start);
+    copy(width - start, 0, start);
+    // Over it what stays in place: the frame's sides, the level lines and the newest squares.
+    const PlotStrip::Overlay overlay = plot_.OverlayFor(Levels(), Lines(), Dashes(width - 1));
+    std::vector<QRect> over{QRect(0, 0, 2, plot_.Height()), QRect(width - 1, 0, 1, plot_.Height())};
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        over.emplace_back(0, overlay.level_rows[camera] - 1, width, 2);
+        if (overlay.square[camera]) over.emplace_back(overlay.square_column[camera], overlay.square_row[camera], 6, 6);
+    }
+    for (const QRect& rect : over) {
+        const QRect part = rect & in & QRect(0, 0, width, plot_.Height());
+        if (part.isEmpty()) continue;
+        overlay_.resize(static_cast<std::size_t>(part.width()) * static_cast<std::size_t>(part.height()));
+        plot_.Compose(overlay, part.x(), part.y(), part.width(), part.height(), overlay_.data());
+        const QImage pixels(reinterpret_cast<const uchar*>(overlay_.data()), part.width(), part.height(), part.width() * 4,
+                            QImage::Format_RGB32);
+        painter.drawImage(window.topLeft() + part.topLeft(), pixels);
     }
 }
 

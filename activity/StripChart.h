@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
+
+#include "activity/PlotStrip.h"
 
 namespace activity {
 
@@ -37,16 +40,26 @@ private:
     QRect Plot() const;
     // What a tick may change at the same scale: the plot and the time labels under it.
     QRect Moving() const;
+    // Where the kept plot goes: the frame, a column left of it and two rows above it.
+    QRect Window() const;
     int YOf(double percent, double top) const;
+    PlotLines Lines() const;
+    PlotLook Look() const;
+    std::array<double, 2> Levels() const;
     void DrawBackdrop(double top);
+    void DrawPlot(QPainter& painter, const QRect& dirty);
     const QPixmap& MinuteLabel(std::int64_t minute_ms);
-    const QPixmap& LevelLine(int camera, int width);
+    const std::vector<bool>& Dashes(int width);
 
     const ActivityMonitor& monitor_;
     QPixmap backdrop_;  // frame, share scale, titles and legend at backdrop_top_
     double backdrop_top_ = 0;
     double refreshed_top_ = -1;  // the scale at the last refresh
-    std::array<QPixmap, 2> level_lines_;  // each camera's dashed level line
+    std::array<double, 2> refreshed_levels_{};
+    std::int64_t shown_ms_ = 0;  // the clock time that the chart shows: the last refresh's
+    PlotStrip plot_;
+    std::vector<bool> dashes_;  // a dashed level line's pixels, from the frame's left side on
+    std::vector<std::uint32_t> overlay_;  // the pixels laid over the kept plot, one rect at a time
     std::map<std::int64_t, QPixmap> minute_labels_;  // the time labels on the chart now, drawn on the base
 };
 

@@ -255,6 +255,38 @@ TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterEachTick) {
     }
 }
 
+// The plot is kept between ticks and only scrolled and added to: after more than the chart's
+// ten minutes of ticks, a change of scale, of level and of size, what is on the screen is still
+// what a chart that draws everything anew shows.
+TEST_F(Activity, TheKeptChartIsTheChartDrawnFromScratchAfterManyTicks) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    activity::StripChart* chart = window->Chart();
+    Detecting();
+    const auto same_as_anew = [&](int tick) {
+        QApplication::processEvents();
+        activity::StripChart anew(form->Activity().Monitor());
+        anew.resize(chart->size());
+        const QImage drawn = anew.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = OnScreen(chart);
+        EXPECT_EQ(shown.size(), drawn.size());
+        int differ = 0;
+        for (int y = 0; y < std::min(shown.height(), drawn.height()); ++y) {
+            for (int x = 0; x < std::min(shown.width(), drawn.width()); ++x) differ += shown.pixel(x, y) != drawn.pixel(x, y);
+        }
+        EXPECT_EQ(differ, 0) << "after tick " << tick;
+    };
+    for (int tick = 1; tick <= 660; ++tick) {
+        Advance(1000);
+        QApplication::processEvents();
+        if (tick == 200) window->Camera(2)->Level()->setValue(6.0);  // the scale's top from 5 to 10
+        if (tick == 300) window->Camera(1)->Level()->setValue(0.5);  // the same scale
+        if (tick == 400) window->resize(window->width() - 131, window->height());
+        if (tick % 97 == 0 || tick == 660) same_as_anew(tick);
+    }
+    EXPECT_EQ(form->Activity().Monitor().Camera(1).history.Samples().size(), 601u) << "the oldest samples dropped";
+}
+
 TEST_F(Activity, TheSliderRedrawsThePreviewFromTheKeptFrameWithoutASnapshot) {
     ActivityWindow* window = OpenByMenu(form->Image1);
     ASSERT_NE(window, nullptr);

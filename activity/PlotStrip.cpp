@@ -1,0 +1,208 @@
+#include "activity/PlotStrip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace activity {
+namespace {
+
+constexpr std::int64_t kMinuteMs = 60'000;
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); }
+// n / d to the nearest, halves up; d > 0.
+std::int64_t RoundDiv(std::int64_t n, std::int64_t d) { return FloorDiv(2 * n + d, 2 * d); }
+
+}  // namespace
+
+std::int64_t PlotStrip::ColumnOf(std::int64_t unix_ms) const {
+    return FloorDiv(unix_ms * scale_.width, ShareHistory::kSpanMs);
+}
+
+int PlotStrip::StorageColumn(std::int64_t column) const {
+    const std::int64_t width = Width();
+    return static_cast<int>(((column % width) + width) % width);
+}
+
+int PlotStrip::RowOf(double percent) const {
+    const double share = std::clamp(percent / scale_.top_percent, 0.0, 1.0);
+    return static_cast<int>(scale_.height - scale_.height * share + 0.5) + 2;
+}
+
+bool PlotStrip::MinuteColumn(std::int64_t column) const {
+    // Column g holds minute m when g * span <= m * minute * width < (g + 1) * span.
+    const std::int64_t step = kMinuteMs * scale_.width;
+    const std::int64_t minute = -FloorDiv(-column * ShareHistory::kSpanMs, step);
+    return minute * step < (column + 1) * ShareHistory::kSpanMs;
+}
+
+std::uint32_t PlotStrip::Underlay(std::int64_t column, int row) const {
+    // Every column as the inside of the frame would be, wherever it is now: a column keeps its
+    // pixels as it scrolls. The sides of the frame are laid over when shown.
+    if (row < 2) return look_.base;
+    if (row == 2 || row == scale_.height + 2) return look_.ink;
+    if (MinuteColumn(column)) return look_.grid;
+    return std::find(grid_rows_.begin(), grid_rows_.end(), row) != grid_rows_.end() ? look_.grid : look_.base;
+}
+
+void PlotStrip::Reset(const PlotScale& scale, const PlotLook& look, std::int64_t now_ms, const PlotLines& lines) {
+    scale_ = scale;
+    look_ = look;
+    grid_rows_.clear();
+    for (int i = 1; i < 4; ++i) grid_rows_.push_back(RowOf(scale.top_percent * i / 4));
+    pixels_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), look.base);
+    last_ = ColumnOf(now_ms);
+    Render(last_ - Width() + 1, last_, lines);
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        drawn_any_[camera] = !lines[camera]->empty();
+        if (drawn_any_[camera]) {
+            oldest_ms_[camera] = lines[camera]->front().unix_ms;
+            newest_ms_[camera] = lines[camera]->back().unix_ms;
+        }
+    }
+}
+
+ColumnSpan PlotStrip::Advance(std::int64_t now_ms, const PlotLines& lines) {
+    const std::int64_t last = ColumnOf(now_ms);
+    if (Empty() || last < last_ || last - last_ >= Width()) {
+        Reset(scale_, look_, now_ms, lines);
+        return {0, Width() - 1};
+    }
+    const std::int64_t shift = last - last_;
+    last_ = last;
+    std::int64_t from = last + 1;  // the columns changed at the newest end
+    if (shift > 0) from = last - shift + 1;
+    bool changed_old_end = false;
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        const std::deque<ShareSample>& samples = *lines[camera];
+        if (drawn_any_[camera] && (samples.empty() || samples.front().unix_ms > oldest_ms_[camera])) {
+            // Samples gone from the oldest end: the columns between them and the oldest one left.
+            const std::int64_t gone_to = samples.empty() ? ColumnOf(newest_ms_[camera]) : ColumnOf(samples.front().unix_ms);
+            Render(ColumnOf(oldest_ms_[camera]), gone_to, lines);
+            changed_old_end = true;
+        }
+        if (samples.empty()) {
+            drawn_any_[camera] = false;
+            continue;
+        }
+        const auto first_new = drawn_any_[camera]
+                                   ? std::partition_point(samples.begin(), samples.end(),
+                                                          [&](const ShareSample& s) { return s.unix_ms <= newest_ms_[camera]; })
+                                   : samples.begin();
+        if (first_new != samples.end()) {
+            const auto start = first_new == samples.begin() ? first_new : first_new - 1;
+            from = std::min(from, ColumnOf(start->unix_ms));
+        }
+        drawn_any_[camera] = true;
+        oldest_ms_[camera] = samples.front().unix_ms;
+        newest_ms_[camera] = samples.back().unix_ms;
+    }
+    if (from <= last) Render(from, last, lines);
+    // The screen's columns all move with a scroll.
+    if (shift > 0 || changed_old_end) return {0, Width() - 1};
+    const std::int64_t first = last - Width() + 1;
+    return {static_cast<int>(std::max(from, first) - first), from <= last ? Width() - 1 : -1};
+}
+
+void PlotStrip::Render(std::int64_t from, std::int64_t to, const PlotLines& lines) {
+    from = std::max(from, last_ - Width() + 1);
+    to = std::min(to, last_);
+    if (from > to) return;
+    for (int row = 0; row < Height(); ++row) {
+        for (std::int64_t column = from; column <= to; ++column) Put(column, row, Underlay(column, row));
+    }
+    // Camera 1's line under camera 2's; each two rows high, the second one above the first.
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        const std::deque<ShareSample>& samples = *lines[camera];
+        if (samples.size() < 2) continue;
+        auto at = std::partition_point(samples.begin(), samples.end(),
+                                       [&](const ShareSample& s) { return ColumnOf(s.unix_ms) < from; });
+        if (at != samples.begin()) --at;
+        for (; at + 1 != samples.end() && ColumnOf(at->unix_ms) <= to; ++at) {
+            const std::int64_t x0 = ColumnOf(at->unix_ms);
+            const std::int64_t x1 = ColumnOf((at + 1)->unix_ms);
+            const int y0 = RowOf(at->percent);
+            const int y1 = RowOf((at + 1)->percent);
+            Segment(look_.line[camera], x0, y0, x1, y1, from, to);
+            Segment(look_.line[camera], x0, y0 - 1, x1, y1 - 1, from, to);
+        }
+    }
+}
+
+void PlotStrip::Segment(std::uint32_t colour, std::int64_t x0, int y0, std::int64_t x1, int y1, std::int64_t from,
+                        std::int64_t to) {
+    // Each pixel from the segment's own ends alone, so that any part of it is drawn as the
+    // whole would be: a segment cut by the window's ends or drawn again in part matches.
+    const std::int64_t dx = x1 - x0;
+    const int dy = y1 - y0;
+    if (dx >= std::abs(dy)) {
+        for (std::int64_t x = std::max(x0, from); x <= std::min(x1, to); ++x) {
+            Put(x, dx == 0 ? y0 : static_cast<int>(y0 + RoundDiv(dy * (x - x0), dx)), colour);
+        }
+        return;
+    }
+    const int step = dy > 0 ? 1 : -1;
+    for (int y = y0;; y += step) {
+        const std::int64_t x = x0 + RoundDiv(dx * std::abs(y - y0), std::abs(dy));
+        if (x >= from && x <= to) Put(x, y, colour);
+        if (y == y1) break;
+    }
+}
+
+void PlotStrip::Put(std::int64_t column, int row, std::uint32_t colour) {
+    pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(StorageColumn(column))] =
+        colour;
+}
+
+PlotStrip::Overlay PlotStrip::OverlayFor(const std::array<double, 2>& levels, const PlotLines& lines,
+                                         std::vector<bool> dashes) const {
+    Overlay overlay{};
+    overlay.dashes = std::move(dashes);
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        overlay.level_rows[camera] = RowOf(levels[camera]);
+        overlay.square[camera] = !lines[camera]->empty();
+        if (overlay.square[camera]) {
+            overlay.square_column[camera] = static_cast<int>(WindowColumn(lines[camera]->back().unix_ms)) - 3;
+            overlay.square_row[camera] = RowOf(lines[camera]->back().percent) - 3;
+        }
+    }
+    return overlay;
+}
+
+void PlotStrip::Compose(const Overlay& overlay, int x, int y, int w, int h, std::uint32_t* out) const {
+    const int width = Width();
+    const int start = RingStart();
+    const std::uint32_t one = look_.line[0];
+    const std::uint32_t two = look_.line[1];
+    for (int row = y; row < y + h; ++row) {
+        const std::uint32_t* ring = pixels_.data() + static_cast<std::ptrdiff_t>(row) * width;
+        const bool level[2] = {row == overlay.level_rows[0] || row == overlay.level_rows[0] - 1,
+                               row == overlay.level_rows[1] || row == overlay.level_rows[1] - 1};
+        for (int column = x; column < x + w; ++column) {
+            const std::uint32_t kept = ring[(start + column) % width];
+            const bool dash = column >= 1 && static_cast<std::size_t>(column - 1) < overlay.dashes.size() &&
+                              overlay.dashes[static_cast<std::size_t>(column - 1)];
+            bool square[2];
+            for (std::size_t camera = 0; camera < 2; ++camera) {
+                square[camera] = overlay.square[camera] && column >= overlay.square_column[camera] &&
+                                 column < overlay.square_column[camera] + 6 && row >= overlay.square_row[camera] &&
+                                 row < overlay.square_row[camera] + 6;
+            }
+            std::uint32_t under = kept;
+            if (column == 0) {
+                under = look_.base;
+            } else if (column == 1 || column == width - 1) {
+                under = row >= 2 ? look_.ink : look_.base;
+            }
+            std::uint32_t shown = under;
+            if (square[1] || kept == two || (level[1] && dash)) {
+                shown = two;
+            } else if (square[0] || kept == one || (level[0] && dash)) {
+                shown = one;
+            }
+            *out++ = shown;
+        }
+    }
+}
+
+}  // namespace activity
