@@ -36,20 +36,20 @@ bool PlotStrip::MinuteColumn(std::int64_t column) const {
     return minute * step < (column + 1) * ShareHistory::kSpanMs;
 }
 
-std::uint32_t PlotStrip::Underlay(std::int64_t column, int row) const {
+void PlotStrip::LayUnderlays() {
     // Every column as the inside of the frame would be, wherever it is now: a column keeps its
     // pixels as it scrolls. The sides of the frame are laid over when shown.
-    if (row < 2) return look_.base;
-    if (row == 2 || row == scale_.height + 2) return look_.ink;
-    if (MinuteColumn(column)) return look_.grid;
-    return std::find(grid_rows_.begin(), grid_rows_.end(), row) != grid_rows_.end() ? look_.grid : look_.base;
+    plain_.assign(static_cast<std::size_t>(Height()), look_.base);
+    plain_[2] = plain_.back() = look_.ink;
+    for (int i = 1; i < 4; ++i) plain_[static_cast<std::size_t>(RowOf(scale_.top_percent * i / 4))] = look_.grid;
+    minute_ = plain_;
+    for (std::size_t row = 3; row + 1 < minute_.size(); ++row) minute_[row] = look_.grid;
 }
 
 void PlotStrip::Reset(const PlotScale& scale, const PlotLook& look, std::int64_t now_ms, const PlotLines& lines) {
     scale_ = scale;
     look_ = look;
-    grid_rows_.clear();
-    for (int i = 1; i < 4; ++i) grid_rows_.push_back(RowOf(scale.top_percent * i / 4));
+    LayUnderlays();
     pixels_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), look.base);
     last_ = ColumnOf(now_ms);
     Render(last_ - Width() + 1, last_, lines);
@@ -108,8 +108,23 @@ void PlotStrip::Render(std::int64_t from, std::int64_t to, const PlotLines& line
     from = std::max(from, last_ - Width() + 1);
     to = std::min(to, last_);
     if (from > to) return;
+    // Row by row: the plain column's pixel over the whole range, in the ring's one or two parts,
+    // then the few columns that hold a minute.
+    std::vector<std::int64_t>& minutes = minute_columns_;
+    minutes.clear();
+    for (std::int64_t column = from; column <= to; ++column) {
+        if (MinuteColumn(column)) minutes.push_back(column);
+    }
+    const int first = StorageColumn(from);
+    const int columns = static_cast<int>(to - from + 1);
+    const int before_wrap = std::min(columns, Width() - first);
     for (int row = 0; row < Height(); ++row) {
-        for (std::int64_t column = from; column <= to; ++column) Put(column, row, Underlay(column, row));
+        std::uint32_t* pixels = pixels_.data() + static_cast<std::ptrdiff_t>(row) * Width();
+        const std::uint32_t plain = plain_[static_cast<std::size_t>(row)];
+        std::fill(pixels + first, pixels + first + before_wrap, plain);
+        std::fill(pixels, pixels + (columns - before_wrap), plain);
+        if (minute_[static_cast<std::size_t>(row)] == plain) continue;
+        for (const std::int64_t column : minutes) pixels[StorageColumn(column)] = minute_[static_cast<std::size_t>(row)];
     }
     // Camera 1's line under camera 2's; each two rows high, the second one above the first.
     for (std::size_t camera = 0; camera < 2; ++camera) {
@@ -171,33 +186,39 @@ PlotStrip::Overlay PlotStrip::OverlayFor(const std::array<double, 2>& levels, co
 
 void PlotStrip::Compose(const Overlay& overlay, int x, int y, int w, int h, std::uint32_t* out) const {
     const int width = Width();
-    const int start = RingStart();
     const std::uint32_t one = look_.line[0];
     const std::uint32_t two = look_.line[1];
+    const auto dash_at = [&](int column) {
+        return column >= 1 && static_cast<std::size_t>(column - 1) < overlay.dashes.size() &&
+               overlay.dashes[static_cast<std::size_t>(column - 1)];
+    };
     for (int row = y; row < y + h; ++row) {
         const std::uint32_t* ring = pixels_.data() + static_cast<std::ptrdiff_t>(row) * width;
-        const bool level[2] = {row == overlay.level_rows[0] || row == overlay.level_rows[0] - 1,
-                               row == overlay.level_rows[1] || row == overlay.level_rows[1] - 1};
-        for (int column = x; column < x + w; ++column) {
-            const std::uint32_t kept = ring[(start + column) % width];
-            const bool dash = column >= 1 && static_cast<std::size_t>(column - 1) < overlay.dashes.size() &&
-                              overlay.dashes[static_cast<std::size_t>(column - 1)];
-            bool square[2];
-            for (std::size_t camera = 0; camera < 2; ++camera) {
-                square[camera] = overlay.square[camera] && column >= overlay.square_column[camera] &&
-                                 column < overlay.square_column[camera] + 6 && row >= overlay.square_row[camera] &&
-                                 row < overlay.square_row[camera] + 6;
+        const bool level_one = row == overlay.level_rows[0] || row == overlay.level_rows[0] - 1;
+        const bool level_two = row == overlay.level_rows[1] || row == overlay.level_rows[1] - 1;
+        // Each camera's square as the columns [from, to) it covers on this row.
+        std::array<int, 2> square_from{};
+        std::array<int, 2> square_to{};
+        for (std::size_t camera = 0; camera < 2; ++camera) {
+            if (overlay.square[camera] && row >= overlay.square_row[camera] && row < overlay.square_row[camera] + 6) {
+                square_from[camera] = overlay.square_column[camera];
+                square_to[camera] = overlay.square_column[camera] + 6;
             }
-            std::uint32_t under = kept;
+        }
+        int at = (RingStart() + x) % width;
+        for (int column = x; column < x + w; ++column, ++at) {
+            if (at == width) at = 0;
+            const std::uint32_t kept = ring[at];
+            std::uint32_t shown = kept;
             if (column == 0) {
-                under = look_.base;
+                shown = look_.base;
             } else if (column == 1 || column == width - 1) {
-                under = row >= 2 ? look_.ink : look_.base;
+                shown = row >= 2 ? look_.ink : look_.base;
             }
-            std::uint32_t shown = under;
-            if (square[1] || kept == two || (level[1] && dash)) {
+            const bool dash = (level_one || level_two) && dash_at(column);
+            if ((column >= square_from[1] && column < square_to[1]) || kept == two || (level_two && dash)) {
                 shown = two;
-            } else if (square[0] || kept == one || (level[0] && dash)) {
+            } else if ((column >= square_from[0] && column < square_to[0]) || kept == one || (level_one && dash)) {
                 shown = one;
             }
             *out++ = shown;

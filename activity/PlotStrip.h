@@ -81,7 +81,8 @@ public:
 private:
     std::int64_t ColumnOf(std::int64_t unix_ms) const;
     int StorageColumn(std::int64_t column) const;
-    std::uint32_t Underlay(std::int64_t column, int row) const;
+    // The two kinds of column before the lines: with a minute's grid line and without.
+    void LayUnderlays();
     bool MinuteColumn(std::int64_t column) const;
     // Draws the window's columns [from, to] (global columns) anew: underlay, then the lines.
     void Render(std::int64_t from, std::int64_t to, const PlotLines& lines);
@@ -90,7 +91,9 @@ private:
 
     PlotScale scale_{};
     PlotLook look_{};
-    std::vector<int> grid_rows_;
+    std::vector<std::uint32_t> plain_;
+    std::vector<std::uint32_t> minute_;
+    std::vector<std::int64_t> minute_columns_;  // those of a render that hold a minute
     std::vector<std::uint32_t> pixels_;
     std::int64_t last_ = 0;  // the global column of the window's last column
     std::array<std::int64_t, 2> newest_ms_{};  // each line's newest sample drawn, and its oldest

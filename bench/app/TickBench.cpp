@@ -16,6 +16,7 @@
 #include "activity/ActivityWindow.h"
 #include "activity/CameraBox.h"
 #include "app/Unit1.h"
+#include "app/WindowDefinition.h"
 #include "platform/capture/CaptureService.h"
 #include "tests/support/KeepSourceDialog.h"
 #include "platform/capture/SourceProvider.h"
@@ -66,8 +67,10 @@ void BM_WholeDetectionTick(benchmark::State& state) {
 BENCHMARK(BM_WholeDetectionTick)->Unit(benchmark::kMicrosecond);
 
 // Open: every tick an event, the worst case. OpenQuiet: no tick an event, as most ticks of a
-// watched room are: numbers, chart and previews drawn, no thumbnail added.
-enum class Activity { LeftOut, Closed, Open, OpenQuiet };
+// watched room are: numbers, chart and previews drawn, no thumbnail added. OpenEverySecond: as
+// Open, with the clock moving on by the program's own tick interval between ticks instead of
+// 40 ms, so that the chart scrolls at every tick as it does in use.
+enum class Activity { LeftOut, Closed, Open, OpenQuiet, OpenEverySecond };
 
 void TickAndPaint(benchmark::State& state, Activity activity) {
     Program program;
@@ -78,7 +81,10 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
         Form1->Activity().Open();
         for (int camera = 1; camera <= 2; ++camera) Form1->Activity().Window()->Camera(camera)->Level()->setValue(100.0);
     }
-    if (activity == Activity::Open) {
+    const std::int64_t pace = activity == Activity::OpenEverySecond ? app::kTimerDesignIntervalMs : 40;
+    // At the program's pace the timer would tick by itself inside the pauses: the bench ticks.
+    if (activity == Activity::OpenEverySecond) Form1->Timer1->SetEnabled(false);
+    if (activity == Activity::Open || activity == Activity::OpenEverySecond) {
         Form1->Activity().Open();
         // The scene's object moves little in a bench's tick: a level low enough that every
         // tick is an event, so that each one also adds a thumbnail to the list.
@@ -87,7 +93,7 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
     QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        program.timers.Advance(40);
+        program.timers.Advance(pace);
         state.ResumeTiming();
         program.dispatch.Run([&] { Form1->Timer1Timer(Form1->Timer1); });
         QApplication::processEvents();
@@ -95,7 +101,7 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
     if (!program.boxes.shown().empty()) state.SkipWithError(program.boxes.shown()[0].text.c_str());
     state.counters["events_per_tick"] =
         static_cast<double>(Form1->Activity().Monitor().EventsSeen()) / static_cast<double>(state.iterations());
-    if (activity == Activity::Open && Form1->Activity().Monitor().EventsSeen() < static_cast<std::size_t>(state.iterations())) {
+    if (activity != Activity::OpenQuiet && activity >= Activity::Open && Form1->Activity().Monitor().EventsSeen() < static_cast<std::size_t>(state.iterations())) {
         const std::string said = "the scene made no change events (camera 1 changed by " +
                                  std::to_string(Form1->Activity().Monitor().Camera(1).percent) +
                                  " %): the thumbnails were not drawn";
@@ -107,6 +113,7 @@ BENCHMARK_CAPTURE(TickAndPaint, ActivityLeftOut, Activity::LeftOut)->Unit(benchm
 BENCHMARK_CAPTURE(TickAndPaint, ActivityClosed, Activity::Closed)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TickAndPaint, ActivityOpen, Activity::Open)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TickAndPaint, ActivityOpenQuiet, Activity::OpenQuiet)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TickAndPaint, ActivityOpenEverySecond, Activity::OpenEverySecond)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotFilesOnly(benchmark::State& state) {
     const Frame one = RenderTestScene(0, 1000, 320, 240);
