@@ -170,9 +170,9 @@ void PlotStrip::Put(std::int64_t column, int row, std::uint32_t colour) {
 }
 
 PlotStrip::Overlay PlotStrip::OverlayFor(const std::array<double, 2>& levels, const PlotLines& lines,
-                                         std::vector<bool> dashes) const {
+                                         const std::vector<std::uint8_t>& dashes) const {
     Overlay overlay{};
-    overlay.dashes = std::move(dashes);
+    overlay.dashes = &dashes;
     for (std::size_t camera = 0; camera < 2; ++camera) {
         overlay.level_rows[camera] = RowOf(levels[camera]);
         overlay.square[camera] = !lines[camera]->empty();
@@ -186,42 +186,88 @@ PlotStrip::Overlay PlotStrip::OverlayFor(const std::array<double, 2>& levels, co
 
 void PlotStrip::Compose(const Overlay& overlay, int x, int y, int w, int h, std::uint32_t* out) const {
     const int width = Width();
+    const int start = RingStart();
     const std::uint32_t one = look_.line[0];
     const std::uint32_t two = look_.line[1];
-    const auto dash_at = [&](int column) {
-        return column >= 1 && static_cast<std::size_t>(column - 1) < overlay.dashes.size() &&
-               overlay.dashes[static_cast<std::size_t>(column - 1)];
-    };
+    const std::vector<std::uint8_t>& dashes = *overlay.dashes;
     for (int row = y; row < y + h; ++row) {
         const std::uint32_t* ring = pixels_.data() + static_cast<std::ptrdiff_t>(row) * width;
+        std::uint32_t* shown = out + static_cast<std::ptrdiff_t>(row - y) * w - x;  // indexed by column
         const bool level_one = row == overlay.level_rows[0] || row == overlay.level_rows[0] - 1;
         const bool level_two = row == overlay.level_rows[1] || row == overlay.level_rows[1] - 1;
-        // Each camera's square as the columns [from, to) it covers on this row.
-        std::array<int, 2> square_from{};
-        std::array<int, 2> square_to{};
-        for (std::size_t camera = 0; camera < 2; ++camera) {
-            if (overlay.square[camera] && row >= overlay.square_row[camera] && row < overlay.square_row[camera] + 6) {
-                square_from[camera] = overlay.square_column[camera];
-                square_to[camera] = overlay.square_column[camera] + 6;
+        const bool squared = (overlay.square[0] && row >= overlay.square_row[0] && row < overlay.square_row[0] + 6) ||
+                             (overlay.square[1] && row >= overlay.square_row[1] && row < overlay.square_row[1] + 6);
+        if (!level_one && !level_two && !squared) {
+            // Most rows: the kept pixels, and on the frame's sides and left of it a line's pixel
+            // or what stays there.
+            for (int column = x; column < x + w; ++column) {
+                const std::uint32_t kept = ring[(start + column) % width];
+                std::uint32_t pixel = kept;
+                if (kept != one && kept != two) {
+                    if (column == 0) {
+                        pixel = look_.base;
+                    } else if (column == 1 || column == width - 1) {
+                        pixel = row >= 2 ? look_.ink : look_.base;
+                    }
+                }
+                shown[column] = pixel;
             }
+            continue;
         }
-        int at = (RingStart() + x) % width;
-        for (int column = x; column < x + w; ++column, ++at) {
-            if (at == width) at = 0;
-            const std::uint32_t kept = ring[at];
-            std::uint32_t shown = kept;
-            if (column == 0) {
-                shown = look_.base;
-            } else if (column == 1 || column == width - 1) {
-                shown = row >= 2 ? look_.ink : look_.base;
+        const auto kept_at = [&](int column) { return ring[(start + column) % width]; };
+        const auto dash_at = [&](int column) {
+            return (level_one || level_two) && column >= 1 && static_cast<std::size_t>(column - 1) < dashes.size() &&
+                   dashes[static_cast<std::size_t>(column - 1)] != 0;
+        };
+        const auto in_square = [&](std::size_t camera, int column) {
+            return overlay.square[camera] && column >= overlay.square_column[camera] && column < overlay.square_column[camera] + 6 &&
+                   row >= overlay.square_row[camera] && row < overlay.square_row[camera] + 6;
+        };
+        // Any pixel: the frame's side or the kept pixel, under camera 1's level, line and square,
+        // under camera 2's.
+        const auto any = [&](int column) {
+            const std::uint32_t kept = kept_at(column);
+            const bool dash = dash_at(column);
+            if (in_square(1, column) || kept == two || (level_two && dash)) return two;
+            if (in_square(0, column) || kept == one || (level_one && dash)) return one;
+            if (column == 0) return look_.base;
+            if (column == 1 || column == width - 1) return row >= 2 ? look_.ink : look_.base;
+            return kept;
+        };
+        // Inside the frame and off the squares: the kept pixel, or a level's dash where no line
+        // above that level is; in the ring's one or two runs.
+        const int inside_from = std::max(x, 2);
+        const int inside_to = std::min(x + w, width - 1);
+        for (int column = inside_from; column < inside_to;) {
+            const int at = (start + column) % width;
+            const int run = std::min(inside_to - column, width - at);
+            const std::uint32_t* kept = ring + at;
+            std::uint32_t* to = shown + column;
+            if (!level_one && !level_two) {
+                std::copy(kept, kept + run, to);
+            } else {
+                const std::uint8_t* dash = dashes.data() + (column - 1);
+                for (int i = 0; i < run; ++i) {
+                    std::uint32_t pixel = kept[i];
+                    if (dash[i] != 0 && pixel != two) {
+                        if (level_two) {
+                            pixel = two;
+                        } else if (pixel != one) {
+                            pixel = one;
+                        }
+                    }
+                    to[i] = pixel;
+                }
             }
-            const bool dash = (level_one || level_two) && dash_at(column);
-            if ((column >= square_from[1] && column < square_to[1]) || kept == two || (level_two && dash)) {
-                shown = two;
-            } else if ((column >= square_from[0] && column < square_to[0]) || kept == one || (level_one && dash)) {
-                shown = one;
-            }
-            *out++ = shown;
+            column += run;
+        }
+        for (int column = x; column < inside_from; ++column) shown[column] = any(column);
+        for (int column = std::max(inside_to, x); column < x + w; ++column) shown[column] = any(column);
+        for (std::size_t camera = 0; camera < 2; ++camera) {
+            if (!overlay.square[camera] || row < overlay.square_row[camera] || row >= overlay.square_row[camera] + 6) continue;
+            const int from = std::max(overlay.square_column[camera], inside_from);
+            const int to = std::min(overlay.square_column[camera] + 6, inside_to);
+            for (int column = from; column < to; ++column) shown[column] = any(column);
         }
     }
 }

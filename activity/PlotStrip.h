@@ -65,16 +65,16 @@ public:
     std::int64_t WindowColumn(std::int64_t unix_ms) const { return ColumnOf(unix_ms) - (last_ - Width() + 1); }
 
     // What is laid over the ring when shown: the frame's sides, each camera's dashed level line
-    // (two rows, dashes[i] for window column 1 + i) and the newest sample's square, in the order
+    // (two rows, dashed where dashes[i] for window column 1 + i) and the newest sample's square, in the order
     // camera 1's level, line and square, then camera 2's.
     struct Overlay {
         std::array<int, 2> level_rows;  // the lower row of each camera's level line
-        std::vector<bool> dashes;
+        const std::vector<std::uint8_t>* dashes;
         std::array<bool, 2> square;     // a square at the newest sample of this camera
         std::array<int, 2> square_column;  // the square's left column and top row
         std::array<int, 2> square_row;
     };
-    Overlay OverlayFor(const std::array<double, 2>& levels, const PlotLines& lines, std::vector<bool> dashes) const;
+    Overlay OverlayFor(const std::array<double, 2>& levels, const PlotLines& lines, const std::vector<std::uint8_t>& dashes) const;
     // The pixels of window rect (x, y, w, h) with the overlay laid on, into `out` (w per row).
     void Compose(const Overlay& overlay, int x, int y, int w, int h, std::uint32_t* out) const;
 

@@ -196,7 +196,7 @@ const QPixmap& StripChart::MinuteLabel(std::int64_t minute_ms) {
     return found->second;
 }
 
-const std::vector<bool>& StripChart::Dashes(int width) {
+const std::vector<std::uint8_t>& StripChart::Dashes(int width) {
     // The pen's own dash pattern, read once per width from a line it drew.
     if (dashes_.size() != static_cast<std::size_t>(width)) {
         QImage image(width, 1, QImage::Format_ARGB32_Premultiplied);
@@ -265,7 +265,11 @@ void StripChart::DrawPlot(QPainter& painter, const QRect& dirty) {
         over.emplace_back(0, overlay.level_rows[camera] - 1, width, 2);
         if (overlay.square[camera]) over.emplace_back(overlay.square_column[camera], overlay.square_row[camera], 6, 6);
     }
-    for (const QRect& rect : over) {
+    for (std::size_t i = 0; i < over.size(); ++i) {
+        const QRect& rect = over[i];
+        if (std::find(over.begin(), over.begin() + static_cast<std::ptrdiff_t>(i), rect) != over.begin() + static_cast<std::ptrdiff_t>(i)) {
+            continue;  // both levels on the same rows
+        }
         const QRect part = rect & in & QRect(0, 0, width, plot_.Height());
         if (part.isEmpty()) continue;
         overlay_.resize(static_cast<std::size_t>(part.width()) * static_cast<std::size_t>(part.height()));

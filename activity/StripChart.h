@@ -49,7 +49,7 @@ private:
     void DrawBackdrop(double top);
     void DrawPlot(QPainter& painter, const QRect& dirty);
     const QPixmap& MinuteLabel(std::int64_t minute_ms);
-    const std::vector<bool>& Dashes(int width);
+    const std::vector<std::uint8_t>& Dashes(int width);
 
     const ActivityMonitor& monitor_;
     QPixmap backdrop_;  // frame, share scale, titles and legend at backdrop_top_
@@ -58,7 +58,7 @@ private:
     std::array<double, 2> refreshed_levels_{};
     std::int64_t shown_ms_ = 0;  // the clock time that the chart shows: the last refresh's
     PlotStrip plot_;
-    std::vector<bool> dashes_;  // a dashed level line's pixels, from the frame's left side on
+    std::vector<std::uint8_t> dashes_;  // a dashed level line's pixels, from the frame's left side on
     std::vector<std::uint32_t> overlay_;  // the pixels laid over the kept plot, one rect at a time
     std::map<std::int64_t, QPixmap> minute_labels_;  // the time labels on the chart now, drawn on the base
 };
