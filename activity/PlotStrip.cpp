@@ -51,8 +51,6 @@ void PlotStrip::Reset(const PlotScale& scale, const PlotLook& look, std::int64_t
     look_ = look;
     LayUnderlays();
     pixels_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), look.base);
-    low_.assign(static_cast<std::size_t>(Width()), Height());
-    high_.assign(static_cast<std::size_t>(Width()), -1);
     last_ = ColumnOf(now_ms);
     Render(last_ - Width() + 1, last_, lines);
     for (std::size_t camera = 0; camera < 2; ++camera) {
@@ -60,50 +58,28 @@ void PlotStrip::Reset(const PlotScale& scale, const PlotLook& look, std::int64_t
         if (drawn_any_[camera]) {
             oldest_ms_[camera] = lines[camera]->front().unix_ms;
             newest_ms_[camera] = lines[camera]->back().unix_ms;
-            square_rows_[camera] = RowOf(lines[camera]->back().percent);
         }
     }
 }
 
-ColumnSpan PlotStrip::LineRows() const {
-    ColumnSpan rows{Height(), -1};
-    for (std::size_t at = 0; at < low_.size(); ++at) {
-        rows.from = std::min(rows.from, low_[at]);
-        rows.to = std::max(rows.to, high_[at]);
-    }
-    for (std::size_t camera = 0; camera < 2; ++camera) {
-        if (!drawn_any_[camera]) continue;
-        rows.from = std::min(rows.from, square_rows_[camera] - 3);
-        rows.to = std::max(rows.to, square_rows_[camera] + 2);
-    }
-    return {std::max(rows.from, 0), std::min(rows.to, Height() - 1)};
-}
-
-PlotChange PlotStrip::Advance(std::int64_t now_ms, const PlotLines& lines) {
+ColumnSpan PlotStrip::Advance(std::int64_t now_ms, const PlotLines& lines) {
     const std::int64_t last = ColumnOf(now_ms);
-    PlotChange change;
     if (Empty() || last < last_ || last - last_ >= Width()) {
         Reset(scale_, look_, now_ms, lines);
-        change.scrolled = true;
-        change.columns = {0, Width() - 1};
-        return change;
+        return {0, Width() - 1};
     }
     const std::int64_t shift = last - last_;
-    const std::int64_t old_first = last_ - Width() + 1;
-    const ColumnSpan old_rows = shift > 0 ? LineRows() : ColumnSpan{0, -1};
     last_ = last;
     std::int64_t from = last + 1;  // the columns changed at the newest end
     if (shift > 0) from = last - shift + 1;
-    std::int64_t gone_from = last + 1;  // the columns drawn anew at the oldest end
-    std::int64_t gone_to = old_first - 1;
+    bool changed_old_end = false;
     for (std::size_t camera = 0; camera < 2; ++camera) {
         const std::deque<ShareSample>& samples = *lines[camera];
         if (drawn_any_[camera] && (samples.empty() || samples.front().unix_ms > oldest_ms_[camera])) {
             // Samples gone from the oldest end: the columns between them and the oldest one left.
-            const std::int64_t to = samples.empty() ? ColumnOf(newest_ms_[camera]) : ColumnOf(samples.front().unix_ms);
-            Render(ColumnOf(oldest_ms_[camera]), to, lines);
-            gone_from = std::min(gone_from, ColumnOf(oldest_ms_[camera]));
-            gone_to = std::max(gone_to, to);
+            const std::int64_t gone_to = samples.empty() ? ColumnOf(newest_ms_[camera]) : ColumnOf(samples.front().unix_ms);
+            Render(ColumnOf(oldest_ms_[camera]), gone_to, lines);
+            changed_old_end = true;
         }
         if (samples.empty()) {
             drawn_any_[camera] = false;
@@ -120,35 +96,12 @@ PlotChange PlotStrip::Advance(std::int64_t now_ms, const PlotLines& lines) {
         drawn_any_[camera] = true;
         oldest_ms_[camera] = samples.front().unix_ms;
         newest_ms_[camera] = samples.back().unix_ms;
-        square_rows_[camera] = RowOf(samples.back().percent);
     }
     if (from <= last) Render(from, last, lines);
+    // The screen's columns all move with a scroll.
+    if (shift > 0 || changed_old_end) return {0, Width() - 1};
     const std::int64_t first = last - Width() + 1;
-    if (shift > 0) {
-        // Every pixel off the lines, the squares and the minute lines is the same in each
-        // column, before the scroll and after it.
-        change.scrolled = true;
-        const ColumnSpan new_rows = LineRows();
-        change.rows = {std::min(old_rows.from, new_rows.from), std::max(old_rows.to, new_rows.to)};
-        const std::int64_t step = kMinuteMs * scale_.width;
-        for (std::int64_t minute = FloorDiv(old_first * ShareHistory::kSpanMs, step);
-             minute <= FloorDiv((last + 1) * ShareHistory::kSpanMs, step); ++minute) {
-            const std::int64_t column = ColumnOf(minute * kMinuteMs);
-            if (column < old_first || column > last) continue;
-            const ColumnSpan moved{static_cast<int>(std::max(column - first, std::int64_t{0})),
-                                   static_cast<int>(std::min(column - old_first, std::int64_t{Width() - 1}))};
-            if (moved.from <= moved.to) change.full_columns.push_back(moved);
-        }
-    } else if (gone_from <= gone_to) {
-        // Without a scroll the lines' oldest columns changed in place.
-        const ColumnSpan gone{static_cast<int>(std::max(gone_from - first, std::int64_t{0})),
-                              static_cast<int>(std::min(gone_to - first, std::int64_t{Width() - 1}))};
-        if (gone.from <= gone.to) change.full_columns.push_back(gone);
-    }
-    if (from <= last) {
-        change.columns = {static_cast<int>(std::max(from, first) - first), Width() - 1};
-    }
-    return change;
+    return {static_cast<int>(std::max(from, first) - first), from <= last ? Width() - 1 : -1};
 }
 
 void PlotStrip::Render(std::int64_t from, std::int64_t to, const PlotLines& lines) {
@@ -165,10 +118,6 @@ void PlotStrip::Render(std::int64_t from, std::int64_t to, const PlotLines& line
     const int first = StorageColumn(from);
     const int columns = static_cast<int>(to - from + 1);
     const int before_wrap = std::min(columns, Width() - first);
-    for (std::int64_t column = from; column <= to; ++column) {
-        low_[static_cast<std::size_t>(StorageColumn(column))] = Height();
-        high_[static_cast<std::size_t>(StorageColumn(column))] = -1;
-    }
     for (int row = 0; row < Height(); ++row) {
         std::uint32_t* pixels = pixels_.data() + static_cast<std::ptrdiff_t>(row) * Width();
         const std::uint32_t plain = plain_[static_cast<std::size_t>(row)];
@@ -216,10 +165,8 @@ void PlotStrip::Segment(std::uint32_t colour, std::int64_t x0, int y0, std::int6
 }
 
 void PlotStrip::Put(std::int64_t column, int row, std::uint32_t colour) {
-    const auto at = static_cast<std::size_t>(StorageColumn(column));
-    pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(Width()) + at] = colour;
-    low_[at] = std::min(low_[at], row);
-    high_[at] = std::max(high_[at], row);
+    pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(StorageColumn(column))] =
+        colour;
 }
 
 PlotStrip::Overlay PlotStrip::OverlayFor(const std::array<double, 2>& levels, const PlotLines& lines,

@@ -36,20 +36,10 @@ struct PlotScale {
 
 using PlotLines = std::array<const std::deque<ShareSample>*, 2>;
 
-// Window columns [from, to]; none when from > to.
+// Window columns [from, to] that changed; none when from > to.
 struct ColumnSpan {
     int from;
     int to;
-};
-
-// What a tick changed on the screen.
-struct PlotChange {
-    bool scrolled = false;
-    ColumnSpan columns{0, -1};  // these columns in full height
-    ColumnSpan rows{0, -1};     // these rows across the whole width
-    // and these in full height: the minute lines that moved, or the lines' oldest columns drawn
-    // anew in place
-    std::vector<ColumnSpan> full_columns;
 };
 
 class PlotStrip {
@@ -57,10 +47,8 @@ public:
     // Starts anew: every column drawn for the plot at `now_ms`.
     void Reset(const PlotScale& scale, const PlotLook& look, std::int64_t now_ms, const PlotLines& lines);
     // Brings the plot to `now_ms` and the lines' samples since the last call (new ones at the end,
-    // old ones gone from the front), drawing only the columns they change. A scroll changes on
-    // the screen only the rows that the lines and squares span before and after it, and the
-    // minute lines.
-    PlotChange Advance(std::int64_t now_ms, const PlotLines& lines);
+    // old ones gone from the front), drawing only the columns they change.
+    ColumnSpan Advance(std::int64_t now_ms, const PlotLines& lines);
 
     bool Empty() const { return pixels_.empty(); }
     const PlotScale& Scale() const { return scale_; }
@@ -100,8 +88,6 @@ private:
     void Render(std::int64_t from, std::int64_t to, const PlotLines& lines);
     void Segment(std::uint32_t colour, std::int64_t x0, int y0, std::int64_t x1, int y1, std::int64_t from, std::int64_t to);
     void Put(std::int64_t column, int row, std::uint32_t colour);
-    // The rows that the lines and the newest samples' squares span in the window now.
-    ColumnSpan LineRows() const;
 
     PlotScale scale_{};
     PlotLook look_{};
@@ -113,9 +99,6 @@ private:
     std::array<std::int64_t, 2> newest_ms_{};  // each line's newest sample drawn, and its oldest
     std::array<std::int64_t, 2> oldest_ms_{};
     std::array<bool, 2> drawn_any_{};
-    std::array<int, 2> square_rows_{};  // each newest sample's row
-    std::vector<int> low_;   // each storage column's highest and lowest row of a line's pixel
-    std::vector<int> high_;
 };
 
 }  // namespace activity

@@ -73,22 +73,18 @@ void StripChart::Refresh() {
         update(Moving());
         return;
     }
-    const PlotChange changed = plot_.Advance(shown_ms_, Lines());
+    const ColumnSpan changed = plot_.Advance(shown_ms_, Lines());
     if (Levels() != refreshed_levels_) {
         refreshed_levels_ = Levels();
         update(window);
     }
-    const auto columns = [&](const ColumnSpan& span) {
-        update(QRect(window.left() + span.from, window.top(), span.to - span.from + 1, window.height()));
-    };
-    if (changed.scrolled) update(QRect(0, window.bottom() + 1, width(), height() - window.bottom() - 1));  // the time labels
-    if (changed.rows.from <= changed.rows.to) {
-        update(QRect(window.left(), window.top() + changed.rows.from, window.width(), changed.rows.to - changed.rows.from + 1));
-    }
-    for (const ColumnSpan& span : changed.full_columns) columns(span);
-    if (changed.columns.from <= changed.columns.to) {
+    if (changed.from == 0) {
+        // Scrolled: the whole plot and the time labels under it, as one rect.
+        update(QRect(0, window.top(), width(), height() - window.top()));
+    } else if (changed.from <= changed.to) {
         // The newest segments and the newest samples' squares, which reach three columns left.
-        columns({std::max(changed.columns.from - 3, 0), changed.columns.to});
+        const int from = std::max(changed.from - 3, 0);
+        update(QRect(window.left() + from, window.top(), changed.to - from + 1, window.height()));
     }
 }
 
@@ -235,7 +231,7 @@ void StripChart::paintEvent(QPaintEvent* event) {
     const std::int64_t first_minute = (start / kMinuteMs + 1) * kMinuteMs;
     while (!minute_labels_.empty() && minute_labels_.begin()->first < first_minute) minute_labels_.erase(minute_labels_.begin());
     const QRect labels(0, window.bottom() + 1, width(), height() - window.bottom() - 1);
-    if (event->region().intersects(labels)) {
+    if (event->rect().intersects(labels)) {
         const int every = plot.width() < 560 ? 2 : 1;
         for (std::int64_t t = (first_minute / kMinuteMs + every - 1) / every * every * kMinuteMs; t <= shown_ms_;
              t += every * kMinuteMs) {
@@ -246,9 +242,7 @@ void StripChart::paintEvent(QPaintEvent* event) {
                                label);
         }
     }
-    for (const QRect& part : event->region()) {
-        if (part.intersects(window)) DrawPlot(painter, part & window);
-    }
+    if (event->rect().intersects(window)) DrawPlot(painter, event->rect() & window);
 }
 
 void StripChart::DrawPlot(QPainter& painter, const QRect& dirty) {
