@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "activity/Thumbnail.h"
+#include "activity/MaskSampling.h"
 
 namespace activity {
 
@@ -15,7 +15,8 @@ PreviewPicture::PreviewPicture(int width, int height, QWidget* parent)
 
 void PreviewPicture::Show(const platform::TBitmap& mask) {
     if (mask.Empty()) return;
-    ThumbnailInto(mask, picture_, 0, picture_.width(), picture_.height());
+    SampleMask(mask, reinterpret_cast<std::uint32_t*>(picture_.bits()), static_cast<std::size_t>(picture_.bytesPerLine()) / 4,
+               picture_.width(), picture_.height());
     update();
 }
 
