@@ -6,9 +6,10 @@
 #include <initializer_list>
 
 #include "activity/ActivityMonitor.h"
+#include "activity/BoxText.h"
 #include "activity/PreviewMask.h"
+#include "activity/PreviewPicture.h"
 #include "activity/StripChart.h"
-#include "activity/Thumbnail.h"
 
 namespace activity {
 namespace {
@@ -20,11 +21,11 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     : QGroupBox(tr("Camera %1").arg(camera), parent),
       camera_(camera),
       monitor_(monitor),
-      share_(new QLabel(this)),
-      threshold_(new QLabel(this)),
+      share_(new BoxText(this)),
+      threshold_(new BoxText(this)),
       level_(new QDoubleSpinBox(this)),
-      preview_(new QLabel(this)),
-      preview_caption_(new QLabel(this)) {
+      preview_(new PreviewPicture(kPreviewWidth, kPreviewHeight, this)),
+      preview_caption_(new BoxText(this)) {
     setObjectName(QStringLiteral("Camera%1").arg(camera));
     // The camera's colour of the chart, for its title and figures. Palettes and fonts rather
     // than style sheets: a style-sheet style paints every child the slow way, at every tick.
@@ -41,16 +42,10 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     QFont plain = title;
     plain.setBold(false);
     for (QWidget* child : std::initializer_list<QWidget*>{threshold_, level_, preview_caption_}) child->setFont(plain);
-    // Fixed room for texts that change at every tick: a label of fixed size lays nothing out
-    // anew when its text changes, where any other one has the whole window laid out again.
-    const auto fixed_to = [](QLabel* label, const QString& widest) {
-        label->setText(widest);
-        label->setFixedSize(label->sizeHint());
-    };
-    fixed_to(share_, tr("Changed: %1 %").arg(100.0, 0, 'f', 2));
-    fixed_to(threshold_, tr("Threshold: %1").arg(888));
-    preview_caption_->setText(tr("No tick yet"));
-    preview_caption_->setFixedSize(kPreviewWidth, preview_caption_->sizeHint().height());
+    share_->FitTo(tr("Changed: %1 %").arg(100.0, 0, 'f', 2));
+    threshold_->FitTo(tr("Threshold: %1").arg(888));
+    preview_caption_->SetText(tr("No tick yet"));
+    preview_caption_->setFixedSize(kPreviewWidth, preview_caption_->fontMetrics().height());
     share_->setAccessibleName(tr("Camera %1 changed").arg(camera));
     threshold_->setAccessibleName(tr("Camera %1 threshold").arg(camera));
     level_->setRange(0.0, 100.0);
@@ -59,11 +54,6 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     level_->setSuffix(QStringLiteral(" %"));
     level_->setValue(monitor.Camera(camera).level);
     level_->setAccessibleName(tr("Camera %1 event level").arg(camera));
-    preview_->setFixedSize(kPreviewWidth, kPreviewHeight);
-    QPalette black = preview_->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    preview_->setPalette(black);
-    preview_->setAutoFillBackground(true);
     preview_->setAccessibleName(tr("Camera %1 mask at the slider's threshold").arg(camera));
     auto* level_label = new QLabel(tr("Event level:"), this);
     level_label->setFont(plain);
@@ -82,11 +72,9 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
 void CameraBox::ShowTick() {
     const CameraState& state = monitor_.Camera(camera_);
     const QString share = state.ticked ? tr("Changed: %1 %").arg(state.percent, 0, 'f', 2) : tr("Changed: –");
-    share_->setText(share);
-    share_->setAccessibleDescription(share);
+    if (share_->SetText(share)) share_->setAccessibleDescription(share);
     const QString threshold = tr("Threshold: %1").arg(state.threshold);
-    threshold_->setText(threshold);
-    threshold_->setAccessibleDescription(threshold);
+    if (threshold_->SetText(threshold)) threshold_->setAccessibleDescription(threshold);
 }
 
 void CameraBox::ShowPreview(int threshold) {
@@ -103,15 +91,9 @@ void CameraBox::ShowTickMask(const platform::TBitmap& mask) {
 }
 
 void CameraBox::ShowMask(const platform::TBitmap& mask, int threshold, double percent) {
-    QPixmap picture = QPixmap::fromImage(Thumbnail(mask, kPreviewWidth, kPreviewHeight));
-    // A mask covers the whole preview: no black to fill in under it first.
-    const bool covered = !picture.isNull();
-    preview_->setAutoFillBackground(!covered);
-    preview_->setAttribute(Qt::WA_OpaquePaintEvent, covered);
-    preview_->setPixmap(picture);
+    preview_->Show(mask);
     const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(percent, 0, 'f', 2);
-    preview_caption_->setText(caption);
-    preview_->setAccessibleDescription(caption);
+    if (preview_caption_->SetText(caption)) preview_->setAccessibleDescription(caption);
     ++previews_drawn_;
 }
 

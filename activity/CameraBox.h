@@ -7,11 +7,12 @@
 #include "platform/graphics/Bitmap.h"
 
 class QDoubleSpinBox;
-class QLabel;
 
 namespace activity {
 
 class ActivityMonitor;
+class BoxText;
+class PreviewPicture;
 
 class CameraBox : public QGroupBox {
     Q_OBJECT
@@ -28,8 +29,10 @@ public:
     // here as well as on the screen.
     int PreviewsDrawn() const { return previews_drawn_; }
 
-    QLabel* Share() const { return share_; }
-    QLabel* Preview() const { return preview_; }
+    BoxText* Share() const { return share_; }
+    BoxText* Threshold() const { return threshold_; }
+    PreviewPicture* Preview() const { return preview_; }
+    BoxText* PreviewCaption() const { return preview_caption_; }
     QDoubleSpinBox* Level() const { return level_; }
 
 private:
@@ -37,11 +40,11 @@ private:
 
     int camera_;
     ActivityMonitor& monitor_;
-    QLabel* share_;
-    QLabel* threshold_;
+    BoxText* share_;
+    BoxText* threshold_;
     QDoubleSpinBox* level_;
-    QLabel* preview_;
-    QLabel* preview_caption_;
+    PreviewPicture* preview_;
+    BoxText* preview_caption_;
     int previews_drawn_ = 0;
 };
 

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QSet>
+#include <QSizePolicy>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -18,16 +20,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <vector>
 
 #include "activity/ActivityWindow.h"
+#include "activity/BoxText.h"
 #include "activity/CameraBox.h"
 #include "activity/EventList.h"
 #include "activity/EventOptions.h"
+#include "activity/PreviewPicture.h"
 #include "activity/StripChart.h"
 #include "platform/language/Language.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/PreviewFrames.h"
 
 namespace {
 
@@ -110,7 +116,7 @@ TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNoth
     EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 2  2.08 %"))) << list->item(0)->text().toStdString();
     EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("camera 1  2.08 %")));
     EXPECT_TRUE(list->item(3)->text().endsWith(QStringLiteral("camera 1  1.04 %")));
-    EXPECT_EQ(window->Camera(1)->Share()->text(), QStringLiteral("Changed: 2.08 %"));
+    EXPECT_EQ(window->Camera(1)->Share()->Text(), QStringLiteral("Changed: 2.08 %"));
 }
 
 // Under Chinese the window, its chart and its list of events read in Chinese, counts and
@@ -123,7 +129,7 @@ TEST_F(Activity, TheWindowSpeaksTraditionalChineseWhenTheLocaleAsks) {
     Detecting();
     Advance(1000);
     EXPECT_EQ(window->windowTitle().toStdString(), "changecam 活動");
-    EXPECT_EQ(window->Camera(1)->Share()->text().toStdString(), "變化：1.04 %");
+    EXPECT_EQ(window->Camera(1)->Share()->Text().toStdString(), "變化：1.04 %");
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("攝影機 1：變化 1.04 %，水準 1.00 %，1 個樣本; ")))
         << Described(window->Chart()).toStdString();
     EXPECT_TRUE(window->Events()->List()->accessibleDescription().startsWith(QStringLiteral("2 個事件，最新 ")))
@@ -148,7 +154,7 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     Advance(1000);
     // The block moved 10 pixels: 2 x 10 x 40 white pixels of 320 x 240 on each camera.
     for (int camera = 1; camera <= 2; ++camera) {
-        EXPECT_EQ(window->Camera(camera)->Share()->text(), QStringLiteral("Changed: 1.04 %")) << camera;
+        EXPECT_EQ(window->Camera(camera)->Share()->Text(), QStringLiteral("Changed: 1.04 %")) << camera;
     }
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 1: 1.04 % changed, level 1.00 %, 1 sample;")))
         << Described(window->Chart()).toStdString();
@@ -179,7 +185,7 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     Advance(1000);
     ASSERT_EQ(list->count(), 3);
     EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 1  2.08 %")));
-    EXPECT_EQ(window->Camera(2)->Share()->text(), QStringLiteral("Changed: 2.08 %"));
+    EXPECT_EQ(window->Camera(2)->Share()->Text(), QStringLiteral("Changed: 2.08 %"));
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 2.08 % changed, level 2.50 %, 2 samples")))
         << Described(window->Chart()).toStdString();
 
@@ -293,6 +299,77 @@ TEST_F(Activity, TheKeptChartIsTheChartDrawnFromScratchAfterManyTicks) {
     EXPECT_EQ(form->Activity().Monitor().Camera(1).history.Samples().size(), 601u) << "the oldest samples dropped";
 }
 
+// The texts that change at ticks, on the screen, against labels of the same font, colour and
+// place drawn over the box the standard way: the same pixels, so no patch of another shade
+// shows where a text widget paints the box's interior itself.
+TEST_F(Activity, TheChangingTextsLookAsLabelsOnTheirBoxWould) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    Detecting();
+    Advance(1000);
+    QApplication::processEvents();
+    for (int camera = 1; camera <= 2; ++camera) {
+        activity::CameraBox* box = window->Camera(camera);
+        for (activity::BoxText* text : {box->Share(), box->Threshold(), box->PreviewCaption()}) {
+            ASSERT_FALSE(text->Text().isEmpty());
+            const QImage shown = OnScreen(text);
+            QSizePolicy keep_room = text->sizePolicy();
+            keep_room.setRetainSizeWhenHidden(true);
+            text->setSizePolicy(keep_room);
+            text->hide();
+            QLabel label(text->Text(), box);
+            label.setFont(text->font());
+            label.setGeometry(text->geometry());
+            label.show();
+            QApplication::processEvents();
+            const QImage standard = OnScreen(&label);
+            label.hide();
+            text->show();
+            ASSERT_EQ(shown.size(), standard.size());
+            int differ = 0;
+            QSet<QRgb> colours;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    differ += shown.pixel(x, y) != standard.pixel(x, y);
+                    colours.insert(shown.pixel(x, y));
+                }
+            }
+            EXPECT_EQ(differ, 0) << "camera " << camera << ", '" << text->Text().toStdString() << "'";
+            EXPECT_GT(colours.size(), 2) << "no text drawn: '" << text->Text().toStdString() << "'";
+        }
+    }
+}
+
+// A tick repaints the texts that changed and the previews, not the boxes behind them; a text
+// that stayed the same is not painted again.
+TEST_F(Activity, ATickRepaintsTheChangedTextsAloneNotTheBoxesBehindThem) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    Detecting();
+    Advance(1000);
+    QApplication::processEvents();
+    std::array<testing_support::PaintCount, 2> boxes_painted;
+    std::array<testing_support::PaintCount, 2> shares_painted;
+    std::array<testing_support::PaintCount, 2> thresholds_painted;
+    std::array<testing_support::PaintCount, 2> previews_painted;
+    for (std::size_t i = 0; i < 2; ++i) {
+        activity::CameraBox* box = window->Camera(static_cast<int>(i) + 1);
+        box->installEventFilter(&boxes_painted[i]);
+        box->Share()->installEventFilter(&shares_painted[i]);
+        box->Threshold()->installEventFilter(&thresholds_painted[i]);
+        box->Preview()->installEventFilter(&previews_painted[i]);
+    }
+    Advance(1000);  // the block moves on: 1.04 % becomes 2.08 %, the thresholds stay at 20
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(window->Camera(static_cast<int>(i) + 1)->Share()->Text(), QStringLiteral("Changed: 2.08 %"));
+        EXPECT_EQ(boxes_painted[i].paints, 0) << "camera " << i + 1;
+        EXPECT_EQ(shares_painted[i].paints, 1) << "camera " << i + 1;
+        EXPECT_EQ(thresholds_painted[i].paints, 0) << "camera " << i + 1;
+        EXPECT_EQ(previews_painted[i].paints, 1) << "camera " << i + 1;
+    }
+}
+
 TEST_F(Activity, TheSliderRedrawsThePreviewFromTheKeptFrameWithoutASnapshot) {
     ActivityWindow* window = OpenByMenu(form->Image1);
     ASSERT_NE(window, nullptr);
@@ -302,7 +379,7 @@ TEST_F(Activity, TheSliderRedrawsThePreviewFromTheKeptFrameWithoutASnapshot) {
     activity::CameraBox* one = window->Camera(1);
     EXPECT_EQ(one->Preview()->accessibleDescription(), QStringLiteral("At threshold 20: 1.04 % changed"));
     // At the tick the preview is the tick's own mask, the one the main window shows.
-    const QImage preview = one->Preview()->pixmap().toImage();
+    const QImage preview = one->Preview()->Picture();
     int differ = 0;
     int white = 0;
     for (int y = 0; y < preview.height(); ++y) {
