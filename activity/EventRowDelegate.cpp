@@ -1,6 +1,7 @@
 #include "activity/EventRowDelegate.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -22,7 +23,9 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
     painter->drawImage(at, picture, QRect(0, 0, EventRows::kThumbsWidth, EventRows::kThumbHeight));
     painter->setPen(option.palette.color(QPalette::Active, QPalette::HighlightedText));
-    painter->setFont(option.font);
+    QFont font = option.font;
+    font.setHintingPreference(QFont::PreferFullHinting);  // as the rows' pictures are drawn
+    painter->setFont(font);
     painter->drawText(QRect(at.x() + EventRows::kThumbsWidth + EventRows::kGap, at.y(), option.rect.width(), EventRows::kThumbHeight),
                       Qt::AlignLeft | Qt::AlignVCenter, rows_.Line(index.row()));
 }

@@ -1,8 +1,6 @@
 #include "activity/EventRows.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
-#include <QPainter>
 
 #include "activity/Thumbnail.h"
 #include "activity/TimeText.h"
@@ -30,8 +28,7 @@ void EventRows::TakeIn(const std::deque<ChangeEvent>& events, std::size_t fresh)
 }
 
 void EventRows::UseLook(const QFont& font, QColor text, QColor base) {
-    font_ = font;
-    text_ = text;
+    text_pieces_.UseLook(font, text, base);
     base_ = base;
     for (const Row& row : rows_) row.picture = QImage();
     if (!rows_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
@@ -55,20 +52,13 @@ const QImage& EventRows::Picture(int row) const {
     const Row& r = rows_.at(static_cast<std::size_t>(row));
     if (!r.picture.isNull()) return r.picture;
     // Opaque, so that painting it is a copy rather than a blend; the thumbnails are sampled
-    // straight into their places.
-    const QFontMetrics metrics(font_);
+    // straight into their places and the text copied in from its pieces.
     const QString& line = Line(row);
-    QImage picture(kThumbsWidth + kGap + metrics.horizontalAdvance(line) + 1, kThumbHeight, QImage::Format_RGB32);
+    QImage picture(kThumbsWidth + kGap + text_pieces_.Width(line), kThumbHeight, QImage::Format_RGB32);
     picture.fill(base_);
     if (r.event.frame) ThumbnailInto(*r.event.frame, picture, 0, kThumbWidth, kThumbHeight);
     if (r.event.mask) ThumbnailInto(*r.event.mask, picture, kThumbWidth + kGap, kThumbWidth, kThumbHeight);
-    {
-        QPainter painter(&picture);
-        painter.setFont(font_);
-        painter.setPen(text_);
-        painter.drawText(QRect(kThumbsWidth + kGap, 0, picture.width() - kThumbsWidth - kGap, kThumbHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, line);
-    }
+    text_pieces_.Draw(line, picture, kThumbsWidth + kGap);
     r.picture = std::move(picture);
     ++pictures_made_;
     return r.picture;

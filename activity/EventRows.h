@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "activity/ChangeEvent.h"
+#include "activity/TextPieces.h"
 
 namespace activity {
 
@@ -54,8 +55,7 @@ private:
     };
 
     std::deque<Row> rows_;
-    QFont font_;
-    QColor text_ = Qt::black;
+    TextPieces text_pieces_;
     QColor base_ = Qt::white;
     mutable int pictures_made_ = 0;
 };

@@ -253,8 +253,6 @@ TEST_F(Activity, EveryRowShownAndClickedIsItsOwnEventAfterManyEventsAndAScroll) 
     const auto& events = form->Activity().Monitor().Events();
     // Every row on the screen against the monitor's own list of events.
     const auto expect_rows_shown = [&](const char* when) {
-        // The list lays its rows out again on the next turn of the event loop and paints them then.
-        QApplication::processEvents();
         QApplication::processEvents();
         ASSERT_EQ(Rows(list), static_cast<int>(events.size())) << when;
         int shown = 0;
