@@ -53,12 +53,12 @@ const QImage& EventRows::Picture(int row) const {
     if (!r.picture.isNull()) return r.picture;
     // Opaque, so that painting it is a copy rather than a blend; the thumbnails are sampled
     // straight into their places and the text copied in from its pieces.
-    const QString& line = Line(row);
-    QImage picture(kThumbsWidth + kGap + text_pieces_.Width(line), kThumbHeight, QImage::Format_RGB32);
+    const TextPieces::Line line = text_pieces_.Cut(Line(row));
+    QImage picture(kThumbsWidth + kGap + TextPieces::Width(line), kThumbHeight, QImage::Format_RGB32);
     picture.fill(base_);
     if (r.event.frame) ThumbnailInto(*r.event.frame, picture, 0, kThumbWidth, kThumbHeight);
     if (r.event.mask) ThumbnailInto(*r.event.mask, picture, kThumbWidth + kGap, kThumbWidth, kThumbHeight);
-    text_pieces_.Draw(line, picture, kThumbsWidth + kGap);
+    TextPieces::Draw(line, picture, kThumbsWidth + kGap);
     r.picture = std::move(picture);
     ++pictures_made_;
     return r.picture;

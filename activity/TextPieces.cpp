@@ -8,21 +8,12 @@
 namespace activity {
 namespace {
 
-bool StandsAlone(QChar c) { return c.isDigit() || c == QLatin1Char(':') || c == QLatin1Char('.') || c == QLatin1Char(','); }
+bool StandsAlone(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(':') || c == QLatin1Char('.') ||
+           c == QLatin1Char(',');
+}
 
 }  // namespace
-
-template <typename F>
-void TextPieces::ForEachPiece(const QString& line, F&& f) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (!StandsAlone(line[i])) continue;
-        if (i > start) f(line.mid(start, i - start));
-        f(line.mid(i, 1));
-        start = i + 1;
-    }
-    if (start < line.size()) f(line.mid(start));
-}
 
 void TextPieces::UseLook(const QFont& font, QColor text, QColor base) {
     font_ = font;
@@ -32,11 +23,16 @@ void TextPieces::UseLook(const QFont& font, QColor text, QColor base) {
     text_ = text;
     base_ = base;
     pieces_.clear();
+    characters_.fill(QImage());
 }
 
 const QImage& TextPieces::Piece(const QString& piece) const {
-    const auto found = pieces_.constFind(piece);
-    if (found != pieces_.constEnd()) return *found;
+    const bool character = piece.size() == 1 && piece[0].unicode() < characters_.size();
+    if (character && !characters_[piece[0].unicode()].isNull()) return characters_[piece[0].unicode()];
+    if (!character) {
+        const auto found = pieces_.constFind(piece);
+        if (found != pieces_.constEnd()) return *found;
+    }
     const QFontMetrics metrics(font_);
     QImage image(std::max(1, metrics.horizontalAdvance(piece)), metrics.height(), QImage::Format_RGB32);
     image.fill(base_);
@@ -45,26 +41,42 @@ const QImage& TextPieces::Piece(const QString& piece) const {
     painter.setPen(text_);
     painter.drawText(QPoint(0, metrics.ascent()), piece);
     painter.end();
-    return *pieces_.insert(piece, image);
+    if (character) return characters_[piece[0].unicode()] = std::move(image);
+    return *pieces_.insert(piece, std::move(image));
 }
 
-int TextPieces::Width(const QString& line) const {
+TextPieces::Line TextPieces::Cut(const QString& line) const {
+    Line pieces;
+    pieces.reserve(static_cast<std::size_t>(line.size()));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!StandsAlone(line[i])) continue;
+        if (i > start) pieces.push_back(&Piece(line.mid(start, i - start)));
+        const QImage& kept = characters_[line[i].unicode()];  // a figure, colon or point: ASCII
+        pieces.push_back(kept.isNull() ? &Piece(QString(line[i])) : &kept);
+        start = i + 1;
+    }
+    if (start < line.size()) pieces.push_back(&Piece(line.mid(start)));
+    return pieces;
+}
+
+int TextPieces::Width(const Line& line) {
     int width = 0;
-    ForEachPiece(line, [&](const QString& piece) { width += Piece(piece).width(); });
+    for (const QImage* piece : line) width += piece->width();
     return width;
 }
 
-void TextPieces::Draw(const QString& line, QImage& image, int x) const {
-    ForEachPiece(line, [&](const QString& piece) {
-        const QImage& from = Piece(piece);
-        const int width = std::min(from.width(), image.width() - x);
-        const int top = (image.height() - from.height()) / 2;
-        for (int y = std::max(0, -top); width > 0 && y < from.height() && top + y < image.height(); ++y) {
-            std::memcpy(image.scanLine(top + y) + static_cast<std::size_t>(x) * 4, from.constScanLine(y),
-                        static_cast<std::size_t>(width) * 4);
+void TextPieces::Draw(const Line& line, QImage& image, int x) {
+    uchar* bits = image.bits();
+    const qsizetype step = image.bytesPerLine();
+    for (const QImage* piece : line) {
+        const int width = std::min(piece->width(), image.width() - x);
+        const int top = (image.height() - piece->height()) / 2;
+        for (int y = std::max(0, -top); width > 0 && y < piece->height() && top + y < image.height(); ++y) {
+            std::memcpy(bits + (top + y) * step + x * 4, piece->constScanLine(y), static_cast<std::size_t>(width) * 4);
         }
-        x += from.width();
-    });
+        x += piece->width();
+    }
 }
 
 }  // namespace activity

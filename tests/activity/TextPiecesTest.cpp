@@ -33,8 +33,9 @@ TEST(TextPieces, ALineOfPiecesIsTheLineDrawnWhole) {
         }
         QImage composed(whole.size(), QImage::Format_RGB32);
         composed.fill(base);
-        pieces.Draw(line, composed, 5);
-        EXPECT_EQ(pieces.Width(line), metrics.horizontalAdvance(line)) << line.toStdString();
+        const TextPieces::Line cut = pieces.Cut(line);
+        TextPieces::Draw(cut, composed, 5);
+        EXPECT_EQ(TextPieces::Width(cut), metrics.horizontalAdvance(line)) << line.toStdString();
         int differ = 0;
         int inked = 0;
         for (int y = 0; y < height; ++y) {
