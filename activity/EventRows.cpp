@@ -60,7 +60,6 @@ const QImage& EventRows::Picture(int row) const {
     if (r.event.mask) ThumbnailInto(*r.event.mask, picture, kThumbWidth + kGap, kThumbWidth, kThumbHeight);
     TextPieces::Draw(line, picture, kThumbsWidth + kGap);
     r.picture = std::move(picture);
-    ++pictures_made_;
     return r.picture;
 }
 

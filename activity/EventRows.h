@@ -44,8 +44,6 @@ public:
     const QString& Line(int row) const;
     // The row's picture, kThumbHeight high: made at the first call and kept.
     const QImage& Picture(int row) const;
-    // How many pictures have been made since the start.
-    int PicturesMade() const { return pictures_made_; }
 
 private:
     struct Row {
@@ -57,7 +55,6 @@ private:
     std::deque<Row> rows_;
     TextPieces text_pieces_;
     QColor base_ = Qt::white;
-    mutable int pictures_made_ = 0;
 };
 
 }  // namespace activity
