@@ -1,15 +1,16 @@
 #include "activity/EventList.h"
 
-#include <QAbstractItemModel>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
 #include <QImage>
+#include <QLabel>
+#include <QListView>
 #include <QPixmap>
 #include <algorithm>
 
 #include "activity/ActivityMonitor.h"
-#include "activity/TimeText.h"
+#include "activity/EventRowDelegate.h"
+#include "activity/EventRows.h"
 #include "activity/Thumbnail.h"
 
 namespace activity {
@@ -25,23 +26,19 @@ QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
     return QPixmap::fromImage(std::move(both));
 }
 
-QString Line(const ChangeEvent& event) {
-    return EventList::tr("%1  camera %2  %3 %")
-        .arg(QString::fromStdString(ClockText(event.unix_ms)))
-        .arg(event.camera)
-        .arg(event.percent, 0, 'f', 2);
-}
-
 }  // namespace
 
 EventList::EventList(const ActivityMonitor& monitor, QWidget* parent)
-    : QWidget(parent), monitor_(monitor), list_(new QListWidget(this)), large_(new QLabel(this)) {
+    : QWidget(parent), monitor_(monitor), rows_(new EventRows(this)), list_(new QListView(this)), large_(new QLabel(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    list_->setIconSize(QSize(2 * 64 + 4, 48));
-    // Every row is a thumbnail pair and one line of text: laying out the first lays out all,
+    list_->setModel(rows_);
+    list_->setItemDelegate(new EventRowDelegate(*rows_, list_));
+    // Every row is a thumbnail pair and one line of text: the first row's size is every row's,
     // where a new row on top would otherwise have each row measured again.
     list_->setUniformItemSizes(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setAccessibleName(tr("Change events"));
     large_->setFixedSize(2 * 240 + 4, 180);
     large_->setAlignment(Qt::AlignCenter);
@@ -49,7 +46,11 @@ EventList::EventList(const ActivityMonitor& monitor, QWidget* parent)
     large_->setAccessibleName(tr("Selected event"));
     row->addWidget(list_, 1);
     row->addWidget(large_);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int r) { ShowLarge(r); });
+    // The current row follows its event as new ones come in on top: the large view changes
+    // only when the user picks another.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { ShowLarge(current.row()); });
+    UseLook();
     Refresh();
 }
 
@@ -57,23 +58,37 @@ void EventList::Refresh() {
     const auto& events = monitor_.Events();
     const std::size_t fresh = std::min(monitor_.EventsSeen() - shown_, events.size());
     shown_ = monitor_.EventsSeen();
-    for (std::size_t i = fresh; i-- > 0;) {
-        auto* item = new QListWidgetItem(QIcon(SideBySide(events[i], 64, 48)), Line(events[i]));
-        list_->insertItem(0, item);
-        // Every row has the first one's size: given to each, the list measures no row again.
-        if (row_size_.isEmpty()) row_size_ = list_->sizeHintForIndex(list_->model()->index(0, 0));
-        item->setSizeHint(row_size_);
+    rows_->TakeIn(events, fresh);
+    // The rows laid out once for both cameras' events, before the paint that they cause: the
+    // list's own delayed layout runs on a timer, after the window's paint on the event loop,
+    // which then would find the new rows not yet placed. A posted call comes before the
+    // paint, which Qt posts at low priority.
+    if (fresh > 0 && !layout_posted_) {
+        layout_posted_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            layout_posted_ = false;
+            list_->doItemsLayout();
+        }, Qt::QueuedConnection);
     }
-    while (static_cast<std::size_t>(list_->count()) > events.size()) delete list_->takeItem(list_->count() - 1);
     list_->setAccessibleDescription(events.empty() ? tr("no events")
-                                                   : tr("%n events, newest %1", nullptr, int(events.size())).arg(Line(events.front())));
+                                                   : tr("%n events, newest %1", nullptr, int(events.size())).arg(rows_->Line(0)));
+}
+
+void EventList::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        UseLook();
+    }
+}
+
+void EventList::UseLook() {
+    rows_->UseLook(list_->font(), list_->palette().color(QPalette::Text), list_->palette().color(QPalette::Base));
 }
 
 void EventList::ShowLarge(int row) {
-    const auto& events = monitor_.Events();
-    if (row < 0 || static_cast<std::size_t>(row) >= events.size()) return;
-    large_->setPixmap(SideBySide(events[static_cast<std::size_t>(row)], 240, 180));
-    large_->setAccessibleDescription(Line(events[static_cast<std::size_t>(row)]));
+    if (row < 0 || row >= rows_->rowCount()) return;
+    large_->setPixmap(SideBySide(rows_->Event(row), 240, 180));
+    large_->setAccessibleDescription(rows_->Line(row));
 }
 
 }  // namespace activity

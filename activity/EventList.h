@@ -2,16 +2,16 @@
 // The change events, newest first, each with a thumbnail of its frame and of its mask; a click
 // on one shows both larger beside the list.
 
-#include <QSize>
 #include <QWidget>
 #include <cstddef>
 
 class QLabel;
-class QListWidget;
+class QListView;
 
 namespace activity {
 
 class ActivityMonitor;
+class EventRows;
 
 class EventList : public QWidget {
     Q_OBJECT
@@ -20,17 +20,23 @@ public:
 
     // Takes in the events that came since the last call.
     void Refresh();
-    QListWidget* List() const { return list_; }
+    QListView* List() const { return list_; }
+    const EventRows& Rows() const { return *rows_; }
     QLabel* Large() const { return large_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void ShowLarge(int row);
+    void UseLook();
 
     const ActivityMonitor& monitor_;
-    QListWidget* list_;
+    EventRows* rows_;
+    QListView* list_;
     QLabel* large_;
     std::size_t shown_ = 0;  // events taken in so far
-    QSize row_size_;         // of the first row laid out
+    bool layout_posted_ = false;
 };
 
 }  // namespace activity

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScreen>
 #include <QSet>
 #include <QSizePolicy>
@@ -24,13 +24,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "activity/ActivityMonitor.h"
 #include "activity/ActivityWindow.h"
 #include "activity/BoxText.h"
 #include "activity/CameraBox.h"
 #include "activity/EventList.h"
 #include "activity/EventOptions.h"
 #include "activity/PreviewPicture.h"
+#include "activity/EventRowDelegate.h"
+#include "activity/EventRows.h"
 #include "activity/StripChart.h"
+#include "activity/Thumbnail.h"
 #include "platform/language/Language.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/PreviewFrames.h"
@@ -68,6 +72,47 @@ private:
     int fd_;
 };
 
+// The pixels of `chart` on the screen: the window's backing store, which a tick repaints only
+// in part.
+QImage OnScreen(const QWidget* chart) {
+    const QPoint at = chart->mapTo(chart->window(), QPoint(0, 0));
+    return chart->screen()
+        ->grabWindow(chart->window()->winId(), at.x(), at.y(), chart->width(), chart->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The thumbnails of a row as the list shows them on the screen.
+QImage ShownThumbnails(const QListView* list, int row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    const QPoint at = list->viewport()->mapTo(list->window(), rect.topLeft()) +
+                      QPoint(activity::EventRowDelegate::kMargin, activity::EventRowDelegate::kMargin);
+    return list->screen()
+        ->grabWindow(list->window()->winId(), at.x(), at.y(), activity::EventRows::kThumbsWidth, activity::EventRows::kThumbHeight)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// An event's frame and mask made small, each where a row shows it, from the event's own pictures.
+QImage ThumbnailsOf(const activity::ChangeEvent& event) {
+    using activity::EventRows;
+    QImage both(EventRows::kThumbsWidth, EventRows::kThumbHeight, QImage::Format_RGB32);
+    both.fill(Qt::magenta);
+    activity::ThumbnailInto(*event.frame, both, 0, EventRows::kThumbWidth, EventRows::kThumbHeight);
+    activity::ThumbnailInto(*event.mask, both, EventRows::kThumbWidth + EventRows::kGap, EventRows::kThumbWidth, EventRows::kThumbHeight);
+    return both;
+}
+
+// Pixels that differ, the gap between the thumbnails left out.
+int DifferentPixels(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size()) return -1;
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) differ += expected.pixel(x, y) != qRgb(255, 0, 255) && shown.pixel(x, y) != expected.pixel(x, y);
+    }
+    return differ;
+}
+
 class Activity : public AppFixture {
 protected:
     Activity() { sources.picture = MovingBlock; }
@@ -87,6 +132,13 @@ protected:
         return form->Activity().Window();
     }
     static QString Described(const QWidget* widget) { return widget->accessibleDescription(); }
+    // A row's text as the list gives it to a screen reader.
+    static QString Row(const QListView* list, int row) { return list->model()->index(row, 0).data().toString(); }
+    static int Rows(const QListView* list) { return list->model()->rowCount(); }
+    // A user's click on a row of the list.
+    static void ClickRow(QListView* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
     // A user's move of a slider: through Qt, as a drag or a key would.
     void Drag(platform::TTrackBar* slider, int to) { static_cast<QSlider*>(slider->Widget())->setValue(to); }
 };
@@ -111,11 +163,11 @@ TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNoth
     // What came while it was closed shows when it opens again, newest first: the second tick
     // (2.08 %) above the first (1.04 %).
     ASSERT_EQ(OpenByMenu(form->Image2), window);
-    QListWidget* list = window->Events()->List();
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 2  2.08 %"))) << list->item(0)->text().toStdString();
-    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("camera 1  2.08 %")));
-    EXPECT_TRUE(list->item(3)->text().endsWith(QStringLiteral("camera 1  1.04 %")));
+    QListView* list = window->Events()->List();
+    ASSERT_EQ(Rows(list), 4);
+    EXPECT_TRUE(Row(list, 0).endsWith(QStringLiteral("camera 2  2.08 %"))) << Row(list, 0).toStdString();
+    EXPECT_TRUE(Row(list, 1).endsWith(QStringLiteral("camera 1  2.08 %")));
+    EXPECT_TRUE(Row(list, 3).endsWith(QStringLiteral("camera 1  1.04 %")));
     EXPECT_EQ(window->Camera(1)->Share()->Text(), QStringLiteral("Changed: 2.08 %"));
 }
 
@@ -159,18 +211,19 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 1: 1.04 % changed, level 1.00 %, 1 sample;")))
         << Described(window->Chart()).toStdString();
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 1.04 % changed")));
-    QListWidget* list = window->Events()->List();
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 2  1.04 %"))) << list->item(0)->text().toStdString();
-    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("camera 1  1.04 %")));
-    EXPECT_FALSE(list->item(0)->icon().isNull());
-    // Frame and mask side by side with a clear gap; the mask only black and white.
-    const QImage pair = list->item(0)->icon().pixmap(QSize(2 * 64 + 4, 48)).toImage();
-    ASSERT_EQ(pair.size(), QSize(2 * 64 + 4, 48));
+    QListView* list = window->Events()->List();
+    ASSERT_EQ(Rows(list), 2);
+    EXPECT_TRUE(Row(list, 0).endsWith(QStringLiteral("camera 2  1.04 %"))) << Row(list, 0).toStdString();
+    EXPECT_TRUE(Row(list, 1).endsWith(QStringLiteral("camera 1  1.04 %")));
+    // On the screen: frame and mask side by side with a clear gap of the list's background,
+    // the mask only black and white.
+    QApplication::processEvents();
+    const QImage pair = ShownThumbnails(list, 0);
+    EXPECT_EQ(DifferentPixels(pair, ThumbnailsOf(form->Activity().Monitor().Events()[0])), 0);
+    const QRgb base = list->palette().color(QPalette::Base).rgb();
     int white = 0;
     for (int y = 0; y < pair.height(); ++y) {
-        EXPECT_EQ(qAlpha(pair.pixel(1, y)), 255) << y;
-        EXPECT_EQ(qAlpha(pair.pixel(65, y)), 0) << y;
+        EXPECT_EQ(pair.pixel(65, y), base) << y;
         for (int x = 68; x < pair.width(); ++x) {
             const QRgb pixel = pair.pixel(x, y);
             ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255)) << x << "," << y;
@@ -183,26 +236,82 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     // camera 2's level above that, only camera 1's tick is an event.
     window->Camera(2)->Level()->setValue(2.5);
     Advance(1000);
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("camera 1  2.08 %")));
+    ASSERT_EQ(Rows(list), 3);
+    EXPECT_TRUE(Row(list, 0).endsWith(QStringLiteral("camera 1  2.08 %")));
     EXPECT_EQ(window->Camera(2)->Share()->Text(), QStringLiteral("Changed: 2.08 %"));
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 2.08 % changed, level 2.50 %, 2 samples")))
         << Described(window->Chart()).toStdString();
 
-    list->setCurrentRow(2);
+    QApplication::processEvents();
+    ClickRow(list, 2);
     EXPECT_FALSE(window->Events()->Large()->pixmap().isNull());
     EXPECT_TRUE(window->Events()->Large()->accessibleDescription().endsWith(QStringLiteral("camera 1  1.04 %")));
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-// The pixels of `chart` on the screen: the window's backing store, which a tick repaints only
-// in part.
-QImage OnScreen(const QWidget* chart) {
-    const QPoint at = chart->mapTo(chart->window(), QPoint(0, 0));
-    return chart->screen()
-        ->grabWindow(chart->window()->winId(), at.x(), at.y(), chart->width(), chart->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+// Rows keep their pictures when new events come in above them and old ones drop off below:
+// after more events than the list keeps, scrolled down and up again, every row shown on the
+// screen is its own event's, and a clicked row stays the large view's while events come in.
+TEST_F(Activity, EveryRowShownAndClickedIsItsOwnEventAfterManyEventsAndAScroll) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    QListView* list = window->Events()->List();
+    const auto& events = form->Activity().Monitor().Events();
+    // Every row on the screen against the monitor's own list of events.
+    const auto expect_rows_shown = [&](const char* when) {
+        QApplication::processEvents();
+        ASSERT_EQ(Rows(list), static_cast<int>(events.size())) << when;
+        int shown = 0;
+        for (int row = 0; row < Rows(list); ++row) {
+            if (!list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)))) continue;
+            ++shown;
+            EXPECT_EQ(Row(list, row), activity::EventLine(events[static_cast<std::size_t>(row)])) << when << ", row " << row;
+            EXPECT_EQ(DifferentPixels(ShownThumbnails(list, row), ThumbnailsOf(events[static_cast<std::size_t>(row)])), 0)
+                << when << ", row " << row;
+        }
+        EXPECT_GT(shown, 1) << when;
+    };
+    Detecting();
+    for (int tick = 0; tick < 8; ++tick) {
+        Advance(1000);
+        QApplication::processEvents();  // the rows on top painted, as a user would see them come
+    }
+    expect_rows_shown("after 16 events");
+    for (int tick = 0; tick < 24; ++tick) Advance(1000);
+    ASSERT_GT(form->Activity().Monitor().EventsSeen(), activity::ActivityMonitor::kMaxEvents + 4);
+    expect_rows_shown("after more events than the list keeps");
+    list->scrollToBottom();
+    expect_rows_shown("scrolled to the oldest");
+    Advance(1000);
+    expect_rows_shown("scrolled down, two more events");
+    list->scrollToTop();
+    expect_rows_shown("scrolled back to the newest");
+
+    ClickRow(list, 3);
+    const QString clicked = activity::EventLine(events[3]);
+    EXPECT_EQ(window->Events()->Large()->accessibleDescription(), clicked);
+    const auto large_shows = [&](const activity::ChangeEvent& event) {
+        const QImage large = window->Events()->Large()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage frame = activity::Thumbnail(*event.frame, 240, 180);
+        if (large.width() < 240 || large.height() != 180) return false;
+        for (int y = 0; y < 180; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                if (large.pixel(x, y) != frame.pixel(x, y)) return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(large_shows(events[3]));
+    const activity::ChangeEvent picked = events[3];
+    Advance(1000);
+    Advance(1000);
+    QApplication::processEvents();
+    EXPECT_EQ(window->Events()->Large()->accessibleDescription(), clicked) << "the large view changed with new events";
+    EXPECT_TRUE(large_shows(picked));
+    EXPECT_EQ(Row(list, list->currentIndex().row()), clicked) << "the selection left its event";
+    ClickRow(list, 0);
+    EXPECT_EQ(window->Events()->Large()->accessibleDescription(), activity::EventLine(events[0]));
+    EXPECT_TRUE(large_shows(events[0]));
 }
 
 TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterEachTick) {

@@ -1,0 +1,82 @@
+#include "activity/TextPieces.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace activity {
+namespace {
+
+bool StandsAlone(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(':') || c == QLatin1Char('.') ||
+           c == QLatin1Char(',');
+}
+
+}  // namespace
+
+void TextPieces::UseLook(const QFont& font, QColor text, QColor base) {
+    font_ = font;
+    // Whole-pixel advances: pieces side by side then sit exactly where the line drawn whole
+    // puts them, where fractional advances would round at every piece.
+    font_.setHintingPreference(QFont::PreferFullHinting);
+    text_ = text;
+    base_ = base;
+    pieces_.clear();
+    characters_.fill(QImage());
+}
+
+const QImage& TextPieces::Piece(const QString& piece) const {
+    const bool character = piece.size() == 1 && piece[0].unicode() < characters_.size();
+    if (character && !characters_[piece[0].unicode()].isNull()) return characters_[piece[0].unicode()];
+    if (!character) {
+        const auto found = pieces_.constFind(piece);
+        if (found != pieces_.constEnd()) return *found;
+    }
+    const QFontMetrics metrics(font_);
+    QImage image(std::max(1, metrics.horizontalAdvance(piece)), metrics.height(), QImage::Format_RGB32);
+    image.fill(base_);
+    QPainter painter(&image);
+    painter.setFont(font_);
+    painter.setPen(text_);
+    painter.drawText(QPoint(0, metrics.ascent()), piece);
+    painter.end();
+    if (character) return characters_[piece[0].unicode()] = std::move(image);
+    return *pieces_.insert(piece, std::move(image));
+}
+
+TextPieces::Line TextPieces::Cut(const QString& line) const {
+    Line pieces;
+    pieces.reserve(static_cast<std::size_t>(line.size()));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!StandsAlone(line[i])) continue;
+        if (i > start) pieces.push_back(&Piece(line.mid(start, i - start)));
+        const QImage& kept = characters_[line[i].unicode()];  // a figure, colon or point: ASCII
+        pieces.push_back(kept.isNull() ? &Piece(QString(line[i])) : &kept);
+        start = i + 1;
+    }
+    if (start < line.size()) pieces.push_back(&Piece(line.mid(start)));
+    return pieces;
+}
+
+int TextPieces::Width(const Line& line) {
+    int width = 0;
+    for (const QImage* piece : line) width += piece->width();
+    return width;
+}
+
+void TextPieces::Draw(const Line& line, QImage& image, int x) {
+    uchar* bits = image.bits();
+    const qsizetype step = image.bytesPerLine();
+    for (const QImage* piece : line) {
+        const int width = std::min(piece->width(), image.width() - x);
+        const int top = (image.height() - piece->height()) / 2;
+        for (int y = std::max(0, -top); width > 0 && y < piece->height() && top + y < image.height(); ++y) {
+            std::memcpy(bits + (top + y) * step + x * 4, piece->constScanLine(y), static_cast<std::size_t>(width) * 4);
+        }
+        x += piece->width();
+    }
+}
+
+}  // namespace activity
