@@ -58,8 +58,9 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     auto* level_label = new QLabel(tr("Event level:"), this);
     level_label->setFont(plain);
     level_label->setBuddy(level_);
-    grid->addWidget(share_, 0, 0, 1, 2, Qt::AlignLeft);
-    grid->addWidget(threshold_, 1, 0, 1, 2, Qt::AlignLeft);
+    // Held in the middle of rows that share the preview's height, as labels stand in theirs.
+    grid->addWidget(share_, 0, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(threshold_, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(level_label, 2, 0);
     grid->addWidget(level_, 2, 1);
     grid->addWidget(preview_, 0, 2, 4, 1);
