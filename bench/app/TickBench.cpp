@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <QDoubleSpinBox>
 
@@ -109,12 +110,6 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
     }
     Form1 = nullptr;
 }
-BENCHMARK_CAPTURE(TickAndPaint, ActivityLeftOut, Activity::LeftOut)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TickAndPaint, ActivityClosed, Activity::Closed)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TickAndPaint, ActivityOpen, Activity::Open)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TickAndPaint, ActivityOpenQuiet, Activity::OpenQuiet)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TickAndPaint, ActivityOpenEverySecond, Activity::OpenEverySecond)->Unit(benchmark::kMicrosecond);
-
 void BM_SnapshotFilesOnly(benchmark::State& state) {
     const Frame one = RenderTestScene(0, 1000, 320, 240);
     const Frame two = RenderTestScene(1, 1000, 320, 240);
@@ -139,6 +134,16 @@ int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() / "changecam-tick-bench";
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
+    // TICKS fixes the ticks of each TickAndPaint case, so that two runs see the same scene and
+    // the same history: what bench/tick_instructions.sh subtracts is then the ticks alone.
+    const char* ticks = std::getenv("TICKS");
+    for (const auto& [name, activity] : {std::pair{"ActivityLeftOut", Activity::LeftOut}, std::pair{"ActivityClosed", Activity::Closed},
+                                         std::pair{"ActivityOpen", Activity::Open}, std::pair{"ActivityOpenQuiet", Activity::OpenQuiet},
+                                         std::pair{"ActivityOpenEverySecond", Activity::OpenEverySecond}}) {
+        auto* bench = benchmark::RegisterBenchmark((std::string("TickAndPaint/") + name).c_str(), TickAndPaint, activity);
+        bench->Unit(benchmark::kMicrosecond);
+        if (ticks) bench->Iterations(std::atoll(ticks));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
