@@ -39,9 +39,17 @@ void ActivityWindow::TickTaken(int camera, const platform::TBitmap* mask) {
     } else {
         Camera(camera)->ShowPreview(monitor_.Camera(camera).threshold);
     }
-    chart_->Refresh();
-    events_->Refresh();
-    options_->RefreshStatus();
+    // The chart, the list and the pictures' status show both cameras: refreshed once, after
+    // both cameras' ticks are in, by a call posted ahead of the paint they cause (Qt posts
+    // paints at low priority).
+    if (refresh_posted_) return;
+    refresh_posted_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        refresh_posted_ = false;
+        chart_->Refresh();
+        events_->Refresh();
+        options_->RefreshStatus();
+    }, Qt::QueuedConnection);
 }
 
 void ActivityWindow::ThresholdMoved(int camera, int threshold) { Camera(camera)->ShowPreview(threshold); }

@@ -21,8 +21,9 @@ class ActivityWindow : public QWidget {
 public:
     ActivityWindow(ActivityMonitor& monitor, FolderChooser& chooser);
 
-    // A camera's tick has been taken in: its numbers, the chart, the list, its preview.
-    // mask is the tick's own, when there is one: the preview at the tick's threshold.
+    // A camera's tick has been taken in: its numbers and its preview at once, the chart, the
+    // list and the pictures' status once for both cameras, before the paint. mask is the
+    // tick's own, when there is one: the preview at the tick's threshold.
     void TickTaken(int camera, const platform::TBitmap* mask = nullptr);
     // The camera's slider moved.
     void ThresholdMoved(int camera, int threshold);
@@ -38,6 +39,7 @@ private:
     StripChart* chart_;
     EventList* events_;
     EventOptions* options_;
+    bool refresh_posted_ = false;
 };
 
 }  // namespace activity

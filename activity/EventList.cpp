@@ -59,17 +59,10 @@ void EventList::Refresh() {
     const std::size_t fresh = std::min(monitor_.EventsSeen() - shown_, events.size());
     shown_ = monitor_.EventsSeen();
     rows_->TakeIn(events, fresh);
-    // The rows laid out once for both cameras' events, before the paint that they cause: the
-    // list's own delayed layout runs on a timer, after the window's paint on the event loop,
-    // which then would find the new rows not yet placed. A posted call comes before the
-    // paint, which Qt posts at low priority.
-    if (fresh > 0 && !layout_posted_) {
-        layout_posted_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            layout_posted_ = false;
-            list_->doItemsLayout();
-        }, Qt::QueuedConnection);
-    }
+    // The rows laid out before the paint that they cause: the list's own delayed layout runs on
+    // a timer, after the window's paint on the event loop, which then would find the new rows
+    // not yet placed.
+    if (fresh > 0) list_->doItemsLayout();
     list_->setAccessibleDescription(events.empty() ? tr("no events")
                                                    : tr("%n events, newest %1", nullptr, int(events.size())).arg(rows_->Line(0)));
 }

@@ -36,7 +36,6 @@ private:
     QListView* list_;
     QLabel* large_;
     std::size_t shown_ = 0;  // events taken in so far
-    bool layout_posted_ = false;
 };
 
 }  // namespace activity

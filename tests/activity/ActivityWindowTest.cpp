@@ -120,6 +120,12 @@ protected:
     // "2 samples" are its plural forms.
     platform::Translation english{*QCoreApplication::instance(), QLocale::c()};
     void Detecting() { StartDetecting(20); }
+    // The window refreshes what shows both cameras by a posted call, which the program's event
+    // loop delivers after each tick.
+    void Advance(std::int64_t ms) {
+        AppFixture::Advance(ms);
+        QCoreApplication::sendPostedEvents();
+    }
     ActivityWindow* OpenByMenu(platform::TImage* view) {
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), view->Widget()->mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(view->Widget(), &click);
