@@ -34,6 +34,9 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     setPalette(colours);
     QFont title = font();
     title.setBold(true);
+    // Whole-pixel advances, so that the changing texts can be put together from pieces drawn
+    // once and still fall where the line drawn whole would.
+    title.setHintingPreference(QFont::PreferFullHinting);
     setFont(title);
     auto* grid = new QGridLayout(this);
     QFont big = title;
