@@ -70,21 +70,23 @@ BENCHMARK(BM_WholeDetectionTick)->Unit(benchmark::kMicrosecond);
 // Open: every tick an event, the worst case. OpenQuiet: no tick an event, as most ticks of a
 // watched room are: numbers, chart and previews drawn, no thumbnail added. OpenEverySecond: as
 // Open, with the clock moving on by the program's own tick interval between ticks instead of
-// 40 ms, so that the chart scrolls at every tick as it does in use.
-enum class Activity { LeftOut, Closed, Open, OpenQuiet, OpenEverySecond };
+// 40 ms, so that the chart scrolls at every tick as it does in use; LeftOutEverySecond is the
+// tick it is weighed against, the scene moving as far between ticks.
+enum class Activity { LeftOut, LeftOutEverySecond, Closed, Open, OpenQuiet, OpenEverySecond };
 
 void TickAndPaint(benchmark::State& state, Activity activity) {
     Program program;
     QWidget* main = Form1->Client()->window();
     main->show();
-    if (activity == Activity::LeftOut) Form1->UseTickObserver(nullptr);
+    if (activity == Activity::LeftOut || activity == Activity::LeftOutEverySecond) Form1->UseTickObserver(nullptr);
     if (activity == Activity::OpenQuiet) {
         Form1->Activity().Open();
         for (int camera = 1; camera <= 2; ++camera) Form1->Activity().Window()->Camera(camera)->Level()->setValue(100.0);
     }
-    const std::int64_t pace = activity == Activity::OpenEverySecond ? app::kTimerDesignIntervalMs : 40;
+    const bool every_second = activity == Activity::OpenEverySecond || activity == Activity::LeftOutEverySecond;
+    const std::int64_t pace = every_second ? app::kTimerDesignIntervalMs : 40;
     // At the program's pace the timer would tick by itself inside the pauses: the bench ticks.
-    if (activity == Activity::OpenEverySecond) Form1->Timer1->SetEnabled(false);
+    if (every_second) Form1->Timer1->SetEnabled(false);
     if (activity == Activity::Open || activity == Activity::OpenEverySecond) {
         Form1->Activity().Open();
         // The scene's object moves little in a bench's tick: a level low enough that every
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
     // TICKS fixes the ticks of each TickAndPaint case, so that two runs see the same scene and
     // the same history: what bench/tick_instructions.sh subtracts is then the ticks alone.
     const char* ticks = std::getenv("TICKS");
-    for (const auto& [name, activity] : {std::pair{"ActivityLeftOut", Activity::LeftOut}, std::pair{"ActivityClosed", Activity::Closed},
+    for (const auto& [name, activity] : {std::pair{"ActivityLeftOut", Activity::LeftOut},
+                                         std::pair{"ActivityLeftOutEverySecond", Activity::LeftOutEverySecond}, std::pair{"ActivityClosed", Activity::Closed},
                                          std::pair{"ActivityOpen", Activity::Open}, std::pair{"ActivityOpenQuiet", Activity::OpenQuiet},
                                          std::pair{"ActivityOpenEverySecond", Activity::OpenEverySecond}}) {
         auto* bench = benchmark::RegisterBenchmark((std::string("TickAndPaint/") + name).c_str(), TickAndPaint, activity);
