@@ -377,8 +377,9 @@ TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterEachTick) {
 }
 
 // The plot is kept between ticks and only scrolled and added to: after more than the chart's
-// ten minutes of ticks, a change of scale, of level and of size, and while the lines' highest
-// points leave it, what is on the screen is still what a chart that draws everything anew shows.
+// ten minutes of ticks, a gap in them, a change of scale, of level and of size, and while the
+// lines' highest points leave it, what is on the screen is still what a chart that draws
+// everything anew shows.
 TEST_F(Activity, TheKeptChartIsTheChartDrawnFromScratchAfterManyTicks) {
     ActivityWindow* window = OpenByMenu(form->Image1);
     ASSERT_NE(window, nullptr);
@@ -406,12 +407,20 @@ TEST_F(Activity, TheKeptChartIsTheChartDrawnFromScratchAfterManyTicks) {
             form->TrackBar1->SetPosition(255);
             form->TrackBar2->SetPosition(255);
         }
+        if (tick == 100) {
+            // Three minutes without a tick: when the sample before them leaves at the ten
+            // minutes' end, the long segment across them goes while the sample after is shown.
+            form->Timer1->SetEnabled(false);
+            Advance(180'000);
+            form->Timer1->SetEnabled(true);
+        }
         if (tick == 200) window->Camera(2)->Level()->setValue(6.0);  // the scale's top from 5 to 10
         if (tick == 300) window->Camera(1)->Level()->setValue(0.5);  // the same scale
         if (tick == 400) window->resize(window->width() - 131, window->height());
         if (tick % 97 == 0 || (tick >= 620 && tick <= 640) || tick == 660) same_as_anew(tick);
     }
-    EXPECT_EQ(form->Activity().Monitor().Camera(1).history.Samples().size(), 601u) << "the oldest samples dropped";
+    // The last ten minutes hold the ticks after the three minutes without one.
+    EXPECT_EQ(form->Activity().Monitor().Camera(1).history.Samples().size(), 560u) << "the oldest samples dropped";
 }
 
 // The texts that change at ticks, on the screen, against labels of the same font, colour and
