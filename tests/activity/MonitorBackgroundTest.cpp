@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,14 +48,16 @@ protected:
     }
     // The preview's caption after the camera's slider went one step and back: the mask made
     // again from the kept frame and background at the tick's threshold.
-    QString Recomputed(int camera) {
+    std::string Recomputed(int camera) {
         auto* slider = static_cast<QSlider*>((camera == 1 ? form->TrackBar1 : form->TrackBar2)->Widget());
         const int at = slider->value();
         slider->setValue(at + 1);
         slider->setValue(at);
         return Caption(camera);
     }
-    QString Caption(int camera) const { return form->Activity().Window()->Camera(camera)->Preview()->accessibleDescription(); }
+    std::string Caption(int camera) const {
+        return form->Activity().Window()->Camera(camera)->Preview()->accessibleDescription().toStdString();
+    }
     // Each event's pictures as they were when it was first seen.
     void NoteEvents() {
         for (const activity::ChangeEvent& event : form->Activity().Monitor().Events()) {
@@ -109,7 +112,7 @@ TEST_F(MonitorBackground, TheNextTickAfterANewBackgroundIsPreviewedAgainstItAndE
     };
     for (const Capture& taking : captures) {
         SCOPED_TRACE(taking.name);
-        const QString before[] = {Recomputed(1), Recomputed(2)};
+        const std::string before[] = {Recomputed(1), Recomputed(2)};
         boxes.clear();
         taking.take();
         // Until the next tick the preview is the last tick's frame against its own background.
@@ -118,7 +121,7 @@ TEST_F(MonitorBackground, TheNextTickAfterANewBackgroundIsPreviewedAgainstItAndE
         form->Button3->Click();
         Advance(1000);
         for (int camera = 1; camera <= (taking.camera2_ticks ? 2 : 1); ++camera) {
-            const QString at_tick = Caption(camera);
+            const std::string at_tick = Caption(camera);
             EXPECT_EQ(Recomputed(camera), at_tick) << "camera " << camera;
         }
         // A tick that stops in camera 2's mask leaves its preview with the last tick that worked.
