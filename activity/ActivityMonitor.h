@@ -22,7 +22,7 @@ namespace activity {
 
 struct CameraState {
     bool ticked = false;  // a tick has run since the start
-    SharedPicture frame;       // the last tick's frame, before masking
+    SharedPicture frame;       // the frame of the last tick whose mask was built, before masking
     SharedPicture background;  // what it was compared with
     double percent = 0;            // the last tick's share of change
     int threshold = 0;             // at which threshold
