@@ -1,6 +1,7 @@
 #include "activity/ActivityMonitor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "detect/FrameGeometry.h"
 
@@ -33,19 +34,32 @@ std::shared_ptr<const platform::TBitmap> Region(const platform::TBitmap& picture
 ActivityMonitor::ActivityMonitor(ClockTime clock, EventPictures& pictures, std::function<Notifier&()> notifier)
     : clock_(clock), pictures_(pictures), notifier_(std::move(notifier)) {}
 
-void ActivityMonitor::FrameTaken(int channel, const platform::TBitmap& frame) { Mutable(channel).frame.CopyFrom(frame); }
+void ActivityMonitor::FrameTaken(int channel, const platform::TBitmap& frame) {
+    taken_.at(static_cast<std::size_t>(channel - 1)).CopyFrom(frame);
+}
 
 void ActivityMonitor::MaskBuilt(int channel, const platform::TBitmap& background, const platform::TBitmap& mask,
                                 changecam::MaskCount count, int threshold) {
     CameraState& state = Mutable(channel);
     const std::int64_t now = clock_.NowUnixMs();
     state.ticked = true;
-    state.background.CopyFrom(background);
+    // The frame given up for the next tick's may be an event's: CopyFrom writes into a fresh one then.
+    std::swap(state.frame, taken_[static_cast<std::size_t>(channel - 1)]);
+    if (background_due_[static_cast<std::size_t>(channel - 1)]) {
+        state.background.CopyFrom(background);
+        background_due_[static_cast<std::size_t>(channel - 1)] = false;
+    }
     state.percent = count.Percent();
     state.threshold = threshold;
     state.history.Add({now, state.percent});
     if (state.percent > state.level) Event(channel, state, mask, now);
     if (OnTick) OnTick(channel, mask);
+}
+
+void ActivityMonitor::BackgroundTaken(int channel) noexcept {
+    // Kept until the next tick, which compares with it: the preview until then is of the tick
+    // before, its frame against its background.
+    if (channel == 1 || channel == 2) background_due_[static_cast<std::size_t>(channel - 1)] = true;
 }
 
 void ActivityMonitor::SetLevel(int camera, double percent) { Mutable(camera).level = percent; }

@@ -22,7 +22,7 @@ namespace activity {
 
 struct CameraState {
     bool ticked = false;  // a tick has run since the start
-    SharedPicture frame;       // the last tick's frame, before masking
+    SharedPicture frame;       // the frame of the last tick whose mask was built, before masking
     SharedPicture background;  // what it was compared with
     double percent = 0;            // the last tick's share of change
     int threshold = 0;             // at which threshold
@@ -47,6 +47,7 @@ public:
     void FrameTaken(int channel, const platform::TBitmap& frame) override;
     void MaskBuilt(int channel, const platform::TBitmap& background, const platform::TBitmap& mask,
                    changecam::MaskCount count, int threshold) override;
+    void BackgroundTaken(int channel) noexcept override;
 
     const CameraState& Camera(int camera) const { return cameras_.at(static_cast<std::size_t>(camera - 1)); }
     void SetLevel(int camera, double percent);
@@ -72,6 +73,12 @@ private:
     std::function<Notifier&()> notifier_;
     NotificationLimiter limiter_;
     std::array<CameraState, 2> cameras_{};
+    // Each camera's frame of the tick under way, kept once its mask is built: a tick that fails
+    // in the mask (a frame too short for it) leaves the preview with the last tick that worked.
+    std::array<SharedPicture, 2> taken_{};
+    // Whether a camera's next tick brings a background to keep: the main window's own stays as
+    // it is between captures, and a copy of it is a quarter of a megabyte.
+    std::array<bool, 2> background_due_{true, true};
     std::deque<ChangeEvent> events_;
     std::size_t events_seen_ = 0;
     EventSettings settings_;

@@ -19,22 +19,7 @@ void CopyPixels(platform::TBitmap& to, const platform::TBitmap& from) {
     }
 }
 
-bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b) {
-    if (a.Empty() || a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat() ||
-        a.Palette() != b.Palette()) {
-        return false;
-    }
-    const std::size_t bytes = a.ScanLineBytes();
-    for (int y = 0; y < a.Height(); ++y) {
-        if (!std::equal(a.ScanLine(y), a.ScanLine(y) + bytes, b.ScanLine(y))) return false;
-    }
-    return true;
-}
-
 void SharedPicture::CopyFrom(const platform::TBitmap& from) {
-    // A background stays the same from tick to tick: reading it is cheaper than writing it,
-    // and a picture left as it is may stay shared. A new frame differs in its first rows.
-    if (SamePixels(*picture_, from)) return;
     if (picture_.use_count() > 1) picture_ = std::make_shared<platform::TBitmap>();
     CopyPixels(*picture_, from);
 }

@@ -20,8 +20,7 @@ public:
     // The picture as it is now; later ticks leave it as it is.
     std::shared_ptr<const platform::TBitmap> Share() const { return picture_; }
 
-    // The pixels of `from`: nothing written when they are those kept already, else in the
-    // storage kept when it is ours alone and of the same size.
+    // The pixels of `from`, in the storage kept when it is ours alone and of the same size.
     void CopyFrom(const platform::TBitmap& from);
 
 private:
@@ -31,7 +30,5 @@ private:
 // Copies `from` into `to`, row by row into the storage `to` has when both are 24-bit pictures
 // of the same size; otherwise as a deep copy.
 void CopyPixels(platform::TBitmap& to, const platform::TBitmap& from);
-// Same size, format, palette and pixel bytes; false for an empty picture.
-bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b);
 
 }  // namespace activity

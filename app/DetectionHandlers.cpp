@@ -32,6 +32,24 @@ void ShowStretched(TImage& view) {
 // A picture made from a snapshot file that could not be written afresh is of an earlier frame:
 // the view says so, and says nothing once the snapshots are new again.
 void SayWhetherOld(TImage& view, bool fresh) { view.SetNote(fresh ? "" : OWN_TEXT("ImageNote", "Old frame: no new snapshot")); }
+
+// Tells the tick's observer that both backgrounds may be new, however the capture ends: an
+// error that stops it halfway leaves a background already loaded, or partly gray, and the
+// detection button may still be enabled from the capture before.
+class BackgroundsWritten {
+public:
+    explicit BackgroundsWritten(activity::TickObserver* observer) : observer_(observer) {}
+    ~BackgroundsWritten() {
+        if (!observer_) return;
+        observer_->BackgroundTaken(1);
+        observer_->BackgroundTaken(2);
+    }
+    BackgroundsWritten(const BackgroundsWritten&) = delete;
+    BackgroundsWritten& operator=(const BackgroundsWritten&) = delete;
+
+private:
+    activity::TickObserver* observer_;
+};
 }  // namespace
 
 void TForm1::Button2Click(TObject*) {
@@ -40,6 +58,7 @@ void TForm1::Button2Click(TObject*) {
     const capture::Channel two = ChannelOf(*this, 2);
 
     Timer1->SetEnabled(false);
+    const BackgroundsWritten told(tick_observer_);
     const bool one_fresh = capture::TakeSnapshot(one, one.background, windows);
     one.background.SetPixelFormat(TPixelFormat::pf24bit);
     ShowStretched(one.view);

@@ -61,8 +61,14 @@ public:
     // in an allocator that runs out. The allocator must outlive the window.
     void UsePlaneAllocator(changecam::PlaneAllocator& allocator) { plane_allocator_ = &allocator; }
 
-    // Who hears of each channel's tick (frame, mask, share of change); none for null.
-    void UseTickObserver(activity::TickObserver* observer) { tick_observer_ = observer; }
+    // Who hears of each channel's tick (frame, mask, share of change); none for null. One put
+    // in place takes both backgrounds as they stand at its first tick.
+    void UseTickObserver(activity::TickObserver* observer) {
+        tick_observer_ = observer;
+        if (!observer) return;
+        observer->BackgroundTaken(1);
+        observer->BackgroundTaken(2);
+    }
     // The activity window and what feeds it; opened from the views' context menu.
     activity::ActivityHook& Activity() { return *activity_; }
 

@@ -140,22 +140,29 @@ TEST_F(Monitor, AnEventKeepsItsOwnPicturesWhileLaterTicksComeIn) {
     EXPECT_EQ(events[1].frame->ScanLine(0)[0], 30);
 }
 
-TEST_F(Monitor, TheKeptFrameFollowsTheTicksWhenNoEventHoldsIt) {
-    // Quiet ticks of new sizes and formats: the kept frame is each one's, exactly.
+void ExpectSamePicture(const platform::TBitmap& kept, const platform::TBitmap& tick) {
+    ASSERT_EQ(kept.Width(), tick.Width());
+    ASSERT_EQ(kept.Height(), tick.Height());
+    ASSERT_EQ(kept.PixelFormat(), tick.PixelFormat());
+    for (int y = 0; y < tick.Height(); ++y) {
+        ASSERT_TRUE(std::equal(tick.ScanLine(y), tick.ScanLine(y) + tick.ScanLineBytes(), kept.ScanLine(y))) << y;
+    }
+}
+
+TEST_F(Monitor, TheKeptFrameAndBackgroundFollowTheTicksWhenNoEventHoldsThem) {
+    // Quiet ticks of new sizes and formats, each after a background taken anew: the kept frame
+    // and background are each tick's, exactly.
     platform::TBitmap gray8 = Solid(320, 240, 7);
     gray8.SetPixelFormat(platform::TPixelFormat::pf8bit);
     const platform::TBitmap ticks[] = {Solid(320, 240, 50), Solid(640, 480, 70), Solid(320, 240, 60), Solid(320, 240, 60),
                                        gray8, Solid(320, 240, 80), Solid(320, 240, 90)};
     for (const platform::TBitmap& tick : ticks) {
+        SCOPED_TRACE(tick.Width());
         monitor.FrameTaken(2, tick);
-        monitor.MaskBuilt(2, frame, frame, {0, 10000}, 20);
-        const platform::TBitmap& kept = *monitor.Camera(2).frame;
-        ASSERT_EQ(kept.Width(), tick.Width());
-        ASSERT_EQ(kept.Height(), tick.Height());
-        ASSERT_EQ(kept.PixelFormat(), tick.PixelFormat());
-        for (int y = 0; y < tick.Height(); ++y) {
-            ASSERT_TRUE(std::equal(tick.ScanLine(y), tick.ScanLine(y) + tick.ScanLineBytes(), kept.ScanLine(y))) << y;
-        }
+        monitor.BackgroundTaken(2);
+        monitor.MaskBuilt(2, tick, frame, {0, 10000}, 20);
+        ASSERT_NO_FATAL_FAILURE(ExpectSamePicture(*monitor.Camera(2).frame, tick));
+        ASSERT_NO_FATAL_FAILURE(ExpectSamePicture(*monitor.Camera(2).background, tick));
     }
     EXPECT_TRUE(monitor.Events().empty());
 }
