@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "activity/MaskSamplingRows.h"
 
 namespace activity {
 namespace {
@@ -10,6 +14,8 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xff000000u;
 constexpr std::size_t kWord = 8;
 constexpr std::size_t kGroup = 4 * kWord;
+
+std::uint32_t Gray(std::uint8_t byte) { return kOpaque | 0x010101u * byte; }
 
 std::uint64_t Word(const std::uint8_t* at) {
     std::uint64_t word;
@@ -45,20 +51,11 @@ void SampleBytes(const std::uint8_t* row, std::size_t from, std::size_t to, cons
     const auto first = static_cast<std::size_t>(from / 3);
     const auto last = std::min(static_cast<std::size_t>(source_width), (to + 2) / 3);
     for (int x = map.first_column[first]; x < map.first_column[last]; ++x) {
-        out[x] = kOpaque | 0x010101u * row[map.from_byte[static_cast<std::size_t>(x)]];
+        out[x] = Gray(row[map.from_byte[static_cast<std::size_t>(x)]]);
     }
 }
 
-}  // namespace
-
-void SampleMask(const platform::TBitmap& mask, std::uint32_t* out, std::size_t stride, int width, int height) {
-    if (mask.Empty() || width <= 0 || height <= 0) return;
-    if (mask.PixelFormat() != platform::TPixelFormat::pf24bit) {
-        platform::TBitmap rgb(mask);
-        rgb.SetPixelFormat(platform::TPixelFormat::pf24bit);
-        SampleMask(rgb, out, stride, width, height);
-        return;
-    }
+void SamplePortable(const platform::TBitmap& mask, std::uint32_t* out, std::size_t stride, int width, int height) {
     const int source_width = mask.Width();
     const Columns map = MapColumns(source_width, width);
     const std::vector<std::uint32_t> black(static_cast<std::size_t>(width), kOpaque);
@@ -76,6 +73,74 @@ void SampleMask(const platform::TBitmap& mask, std::uint32_t* out, std::size_t s
             }
         }
         if (at < row_bytes) SampleBytes(row, at, row_bytes, map, source_width, out);
+    }
+}
+
+// Rows of a bitmap lie one step apart, downwards or upwards through its storage.
+sampling::ThreeQuarters Picture(const platform::TBitmap& mask, std::uint32_t* out, std::size_t stride, int width,
+                                int height) {
+    const std::uint8_t* top = mask.ScanLine(0);
+    return {top, mask.Height() > 1 ? mask.ScanLine(1) - top : 0, mask.Height(), out, stride,
+            static_cast<std::size_t>(width), height};
+}
+
+}  // namespace
+
+bool SamplingSetSupported(SamplingSet set) {
+    __builtin_cpu_init();
+    switch (set) {
+    case SamplingSet::Portable:
+        return true;
+    case SamplingSet::Ssse3:
+        return __builtin_cpu_supports("ssse3") != 0;
+    case SamplingSet::Avx2:
+        return __builtin_cpu_supports("avx2") != 0;
+    }
+    return false;
+}
+
+SamplingSet FastestSamplingSet() {
+    for (const SamplingSet set : {SamplingSet::Avx2, SamplingSet::Ssse3}) {
+        if (SamplingSetSupported(set)) return set;
+    }
+    return SamplingSet::Portable;
+}
+
+const char* SamplingSetName(SamplingSet set) {
+    switch (set) {
+    case SamplingSet::Portable:
+        return "portable";
+    case SamplingSet::Ssse3:
+        return "SSSE3";
+    case SamplingSet::Avx2:
+        return "AVX2";
+    }
+    return "unknown";
+}
+
+void SampleMask(const platform::TBitmap& mask, std::uint32_t* out, std::size_t stride, int width, int height) {
+    SampleMask(mask, out, stride, width, height, FastestSamplingSet());
+}
+
+void SampleMask(const platform::TBitmap& mask, std::uint32_t* out, std::size_t stride, int width, int height,
+                SamplingSet set) {
+    if (!SamplingSetSupported(set)) {
+        throw std::invalid_argument(std::string("this processor cannot run the ") + SamplingSetName(set) + " sampling");
+    }
+    if (mask.Empty() || width <= 0 || height <= 0) return;
+    if (mask.PixelFormat() != platform::TPixelFormat::pf24bit) {
+        platform::TBitmap rgb(mask);
+        rgb.SetPixelFormat(platform::TPixelFormat::pf24bit);
+        SampleMask(rgb, out, stride, width, height, set);
+        return;
+    }
+    const bool three_quarters = static_cast<long long>(mask.Width()) * 3 == static_cast<long long>(width) * 4;
+    if (three_quarters && set == SamplingSet::Avx2) {
+        sampling::ThreeQuartersAvx2(Picture(mask, out, stride, width, height));
+    } else if (three_quarters && set == SamplingSet::Ssse3) {
+        sampling::ThreeQuartersSsse3(Picture(mask, out, stride, width, height));
+    } else {
+        SamplePortable(mask, out, stride, width, height);
     }
 }
 

@@ -11,7 +11,7 @@ out=${1:-$build/results}
 "$here/scripts/setup.sh"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DCHANGECAM_BENCH=ON \
   -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target detect_bench bench_bmp_load video_bench preview_bench tick_bench soak responsiveness
+cmake --build "$build" --target detect_bench sampling_bench bench_bmp_load video_bench preview_bench tick_bench soak responsiveness
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
 run() {
@@ -21,6 +21,8 @@ run() {
 }
 # Each set's run against the plain loop is a ratio within one run: three repetitions, medians.
 run pixel_work "$build/bench/detect/detect_bench" --benchmark_min_time=1 --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true
+run preview_sampling "$build/bench/activity/sampling_bench" --benchmark_min_time=1 --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true
 run bmp_load "$build/bench/graphics/bench_bmp_load" --benchmark_min_time=1
 run tick "$build/bench/app/tick_bench" --benchmark_min_time=2
