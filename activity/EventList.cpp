@@ -11,6 +11,7 @@
 #include "activity/ActivityMonitor.h"
 #include "activity/EventRowDelegate.h"
 #include "activity/EventRows.h"
+#include "activity/PreviewMask.h"
 #include "activity/Thumbnail.h"
 
 namespace activity {
@@ -22,7 +23,12 @@ QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
     QImage both(2 * w + 4, h, QImage::Format_ARGB32_Premultiplied);
     both.fill(Qt::transparent);
     if (event.frame) ThumbnailInto(*event.frame, both, 0, w, h);
-    if (event.mask) ThumbnailInto(*event.mask, both, w + 4, w, h);
+    if (event.frame && event.background) {
+        // The tick's mask made again from what it was made of: the event kept only its bits.
+        platform::TBitmap mask;
+        PreviewMask(*event.frame, *event.background, event.threshold, mask);
+        ThumbnailInto(mask, both, w + 4, w, h);
+    }
     return QPixmap::fromImage(std::move(both));
 }
 

@@ -31,21 +31,43 @@ void ThumbnailInto(const platform::TBitmap& bitmap, QImage& image, int x0, int w
     const std::size_t row_bytes = bitmap.ScanLineBytes();
     int whole = width;
     while (whole > 0 && from_x[static_cast<std::size_t>(whole - 1)] + 4 > row_bytes) --whole;
+    const std::size_t step = bitmap.Width() % width == 0 ? 3 * static_cast<std::size_t>(bitmap.Width() / width) : 0;
     const int source_height = bitmap.Height();
     const qsizetype out_step = image.bytesPerLine();
     std::uint8_t* out_row = image.bits() + static_cast<std::size_t>(x0) * sizeof(QRgb);
     for (int y = 0; y < height; ++y, out_row += out_step) {
         const std::uint8_t* row = bitmap.ScanLine(y * source_height / height);
         auto* out = reinterpret_cast<QRgb*>(out_row);
-        for (int x = 0; x < whole; ++x) {
-            std::uint32_t bgr;
-            std::memcpy(&bgr, row + from_x[static_cast<std::size_t>(x)], sizeof bgr);
-            out[x] = bgr | 0xff000000u;
+        if (step != 0) {
+            // A whole number of source pixels to each: one step, no table read a pixel.
+            const std::uint8_t* from = row;
+            for (int x = 0; x < whole; ++x, from += step) {
+                std::uint32_t bgr;
+                std::memcpy(&bgr, from, sizeof bgr);
+                out[x] = bgr | 0xff000000u;
+            }
+        } else {
+            for (int x = 0; x < whole; ++x) {
+                std::uint32_t bgr;
+                std::memcpy(&bgr, row + from_x[static_cast<std::size_t>(x)], sizeof bgr);
+                out[x] = bgr | 0xff000000u;
+            }
         }
         for (int x = whole; x < width; ++x) {
             const std::uint8_t* p = row + from_x[static_cast<std::size_t>(x)];
             out[x] = qRgb(p[2], p[1], p[0]);
         }
+    }
+}
+
+void ThumbnailInto(const MaskThumbnail& mask, QImage& image, int x0) {
+    const qsizetype out_step = image.bytesPerLine();
+    std::uint8_t* out_row = image.bits() + static_cast<std::size_t>(x0) * sizeof(QRgb);
+    for (int y = 0; y < kMaskThumbHeight; ++y, out_row += out_step) {
+        auto* out = reinterpret_cast<QRgb*>(out_row);
+        const std::uint64_t bits = mask.rows[static_cast<std::size_t>(y)];
+        // 0xff000000 for a clear bit, 0xffffffff for a set one: no branch a pixel.
+        for (int x = 0; x < kMaskThumbWidth; ++x) out[x] = 0xff000000u | (0u - static_cast<std::uint32_t>(bits >> x & 1u));
     }
 }
 

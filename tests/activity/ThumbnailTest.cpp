@@ -45,5 +45,30 @@ TEST(Thumbnail, EveryPixelIsItsNearestSourcePixel) {
     }
 }
 
+// A mask's sampled bits drawn into a row are the thumbnail of the mask's region, also of a
+// mask larger than the region, whose pixels beyond it keep the frame's colours.
+TEST(Thumbnail, AMasksBitsAreTheThumbnailOfItsRegion) {
+    for (const int width : {320, 640}) {
+        const int height = width * 3 / 4;
+        platform::TBitmap mask = Distinct(width, height);
+        platform::TBitmap region;
+        region.SetSize(320, 240);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = mask.ScanLine(y);
+            for (int x = 0; x < 320 && y < 240; ++x) {
+                const std::uint8_t value = (x * 7 + y * 13) % 11 < 4 ? 255 : 0;
+                std::fill(row + 3 * x, row + 3 * x + 3, value);
+                std::fill(region.ScanLine(y) + 3 * x, region.ScanLine(y) + 3 * x + 3, value);
+            }
+        }
+        QImage drawn(2 + kMaskThumbWidth, kMaskThumbHeight, QImage::Format_RGB32);
+        drawn.fill(Qt::magenta);
+        ThumbnailInto(SampleMaskThumbnail(mask), drawn, 2);
+        EXPECT_EQ(drawn.copy(2, 0, kMaskThumbWidth, kMaskThumbHeight), Thumbnail(region, kMaskThumbWidth, kMaskThumbHeight))
+            << width << " wide";
+        EXPECT_EQ(drawn.pixel(1, 0), qRgb(255, 0, 255)) << "written left of its place";
+    }
+}
+
 }  // namespace
 }  // namespace activity

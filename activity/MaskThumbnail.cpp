@@ -1,0 +1,32 @@
+#include "activity/MaskThumbnail.h"
+
+#include <algorithm>
+
+#include "detect/FrameGeometry.h"
+
+namespace activity {
+
+MaskThumbnail SampleMaskThumbnail(const platform::TBitmap& mask) {
+    MaskThumbnail thumbnail;
+    if (mask.Empty()) return thumbnail;
+    if (mask.PixelFormat() != platform::TPixelFormat::pf24bit) {
+        platform::TBitmap rgb(mask);
+        rgb.SetPixelFormat(platform::TPixelFormat::pf24bit);
+        return SampleMaskThumbnail(rgb);
+    }
+    const int width = std::min(mask.Width(), changecam::FrameWidth);
+    const int height = std::min(mask.Height(), changecam::FrameHeight);
+    std::array<int, kMaskThumbWidth> from_x{};
+    for (int x = 0; x < kMaskThumbWidth; ++x) from_x[static_cast<std::size_t>(x)] = 3 * (x * width / kMaskThumbWidth);
+    for (int y = 0; y < kMaskThumbHeight; ++y) {
+        const std::uint8_t* row = mask.ScanLine(y * height / kMaskThumbHeight);
+        std::uint64_t bits = 0;
+        for (int x = 0; x < kMaskThumbWidth; ++x) {
+            bits |= static_cast<std::uint64_t>(row[from_x[static_cast<std::size_t>(x)]] != 0) << x;
+        }
+        thumbnail.rows[static_cast<std::size_t>(y)] = bits;
+    }
+    return thumbnail;
+}
+
+}  // namespace activity
