@@ -16,13 +16,27 @@ MaskThumbnail SampleMaskThumbnail(const platform::TBitmap& mask) {
     }
     const int width = std::min(mask.Width(), changecam::FrameWidth);
     const int height = std::min(mask.Height(), changecam::FrameHeight);
+    if (width == changecam::FrameWidth) {
+        // The whole region's width, as the capture windows make it: a fixed step between the
+        // pixels read, each one load at a constant offset.
+        constexpr int kStep = 3 * (changecam::FrameWidth / kMaskThumbWidth);
+        static_assert(changecam::FrameWidth % kMaskThumbWidth == 0);
+        for (int y = 0; y < kMaskThumbHeight; ++y) {
+            const std::uint8_t* row = mask.ScanLine(y * height / kMaskThumbHeight);
+            std::uint64_t bits = 0;
+#pragma GCC unroll 64
+            for (int x = 0; x < kMaskThumbWidth; ++x) bits |= static_cast<std::uint64_t>(row[kStep * x] >> 7) << x;
+            thumbnail.rows[static_cast<std::size_t>(y)] = bits;
+        }
+        return thumbnail;
+    }
     std::array<int, kMaskThumbWidth> from_x{};
     for (int x = 0; x < kMaskThumbWidth; ++x) from_x[static_cast<std::size_t>(x)] = 3 * (x * width / kMaskThumbWidth);
     for (int y = 0; y < kMaskThumbHeight; ++y) {
         const std::uint8_t* row = mask.ScanLine(y * height / kMaskThumbHeight);
         std::uint64_t bits = 0;
         for (int x = 0; x < kMaskThumbWidth; ++x) {
-            bits |= static_cast<std::uint64_t>(row[from_x[static_cast<std::size_t>(x)]] != 0) << x;
+            bits |= static_cast<std::uint64_t>(row[from_x[static_cast<std::size_t>(x)]] >> 7) << x;
         }
         thumbnail.rows[static_cast<std::size_t>(y)] = bits;
     }

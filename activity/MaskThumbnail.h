@@ -22,7 +22,7 @@ struct MaskThumbnail {
 };
 
 // The pixel (x * w / kMaskThumbWidth, y * h / kMaskThumbHeight) of the mask's region, w x h,
-// for each place; a pixel is white when its first byte is not 0, as a mask's are 0 or 255.
+// for each place: white where its first byte is 255, black where it is 0, as a mask's are.
 MaskThumbnail SampleMaskThumbnail(const platform::TBitmap& mask);
 
 }  // namespace activity
