@@ -64,7 +64,14 @@ void EventList::Refresh() {
     const auto& events = monitor_.Events();
     const std::size_t fresh = std::min(monitor_.EventsSeen() - shown_, events.size());
     shown_ = monitor_.EventsSeen();
+    // Where the newest row shown so far is, before the rows above it come: read while the
+    // list's layout is still the last one, so that it is not laid out once more to tell.
+    if (fresh > 0 && !layout_posted_) {
+        old_top_ = rows_->rowCount() > 0 ? list_->visualRect(rows_->index(0)).top() : kNoRow;
+        moved_by_ = 0;
+    }
     rows_->TakeIn(events, fresh);
+    moved_by_ += static_cast<int>(fresh);
     // The rows laid out once for both cameras' events, before the paint that they cause: the
     // list's own delayed layout runs on a timer, after the window's paint on the event loop,
     // which then would find the new rows not yet placed. A posted call comes before the
@@ -73,11 +80,26 @@ void EventList::Refresh() {
         layout_posted_ = true;
         QMetaObject::invokeMethod(this, [this] {
             layout_posted_ = false;
-            list_->doItemsLayout();
+            LayOutAndScroll();
         }, Qt::QueuedConnection);
     }
     list_->setAccessibleDescription(events.empty() ? tr("no events")
                                                    : tr("%n events, newest %1", nullptr, int(events.size())).arg(rows_->Line(0)));
+}
+
+void EventList::LayOutAndScroll() {
+    // The list repaints all of its viewport after a layout. The rows shown before are still
+    // right, only lower by the new rows above them: their pixels are moved, and only the
+    // strip that the move uncovers is painted.
+    QWidget* viewport = list_->viewport();
+    if (old_top_ == kNoRow || moved_by_ >= rows_->rowCount()) {
+        list_->doItemsLayout();
+        return;
+    }
+    viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+    list_->doItemsLayout();
+    viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+    viewport->scroll(0, list_->visualRect(rows_->index(moved_by_)).top() - old_top_);
 }
 
 void EventList::changeEvent(QEvent* event) {
