@@ -23,9 +23,16 @@ MaskThumbnail SampleMaskThumbnail(const platform::TBitmap& mask) {
         static_assert(changecam::FrameWidth % kMaskThumbWidth == 0);
         for (int y = 0; y < kMaskThumbHeight; ++y) {
             const std::uint8_t* row = mask.ScanLine(y * height / kMaskThumbHeight);
+            // Eight pixels' bytes side by side in a word, then their top bits gathered into
+            // one byte by one multiplication, lowest pixel lowest.
             std::uint64_t bits = 0;
-#pragma GCC unroll 64
-            for (int x = 0; x < kMaskThumbWidth; ++x) bits |= static_cast<std::uint64_t>(row[kStep * x] >> 7) << x;
+#pragma GCC unroll 8
+            for (int x8 = 0; x8 < kMaskThumbWidth; x8 += 8) {
+                std::uint64_t bytes = 0;
+#pragma GCC unroll 8
+                for (int i = 0; i < 8; ++i) bytes |= static_cast<std::uint64_t>(row[kStep * (x8 + i)]) << (8 * i);
+                bits |= ((bytes & 0x8080808080808080u) * 0x0002040810204081u >> 56) << x8;
+            }
             thumbnail.rows[static_cast<std::size_t>(y)] = bits;
         }
         return thumbnail;
