@@ -71,7 +71,9 @@ void ActivityMonitor::Event(int camera, const CameraState& state, const platform
     event.percent = state.percent;
     // The kept frame itself when it is all region, as the capture windows make it.
     event.frame = WithinRegion(*state.frame) ? state.frame.Share() : Region(*state.frame);
-    event.mask = Region(mask);
+    event.background = state.background.Share();
+    event.threshold = state.threshold;
+    event.mask = SampleMaskThumbnail(mask);
     if (settings_.keep_pictures && !settings_.folder.empty()) pictures_.Keep(settings_.folder, camera, now, *state.frame);
     if (settings_.notify && limiter_.Allow(camera, now)) {
         notifier_().NotifyChange(camera, state.percent);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "activity/MaskThumbnail.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace activity {
@@ -14,7 +15,12 @@ struct ChangeEvent {
     double percent = 0;
     // Shared with the monitor and the list, never written again.
     std::shared_ptr<const platform::TBitmap> frame;  // the camera's frame as the tick took it
-    std::shared_ptr<const platform::TBitmap> mask;   // its mask
+    // What the frame was compared with and at which threshold: the tick's mask made again
+    // when the event is shown larger. The same background is shared by every tick until the
+    // next one is taken.
+    std::shared_ptr<const platform::TBitmap> background;
+    int threshold = 0;
+    MaskThumbnail mask;  // its mask as the list's row shows it
 };
 
 }  // namespace activity

@@ -11,6 +11,7 @@
 #include "activity/ActivityMonitor.h"
 #include "activity/EventRowDelegate.h"
 #include "activity/EventRows.h"
+#include "activity/PreviewMask.h"
 #include "activity/Thumbnail.h"
 
 namespace activity {
@@ -22,7 +23,12 @@ QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
     QImage both(2 * w + 4, h, QImage::Format_ARGB32_Premultiplied);
     both.fill(Qt::transparent);
     if (event.frame) ThumbnailInto(*event.frame, both, 0, w, h);
-    if (event.mask) ThumbnailInto(*event.mask, both, w + 4, w, h);
+    if (event.frame && event.background) {
+        // The tick's mask made again from what it was made of: the event kept only its bits.
+        platform::TBitmap mask;
+        PreviewMask(*event.frame, *event.background, event.threshold, mask);
+        ThumbnailInto(mask, both, w + 4, w, h);
+    }
     return QPixmap::fromImage(std::move(both));
 }
 
@@ -58,13 +64,34 @@ void EventList::Refresh() {
     const auto& events = monitor_.Events();
     const std::size_t fresh = std::min(monitor_.EventsSeen() - shown_, events.size());
     shown_ = monitor_.EventsSeen();
+    // Where the newest row shown so far is, before the rows above it come: read while the
+    // list's layout is still the last one, so that it is not laid out once more to tell.
+    if (fresh > 0) {
+        old_top_ = rows_->rowCount() > 0 ? list_->visualRect(rows_->index(0)).top() : kNoRow;
+        moved_by_ = static_cast<int>(fresh);
+    }
     rows_->TakeIn(events, fresh);
     // The rows laid out before the paint that they cause: the list's own delayed layout runs on
     // a timer, after the window's paint on the event loop, which then would find the new rows
     // not yet placed.
-    if (fresh > 0) list_->doItemsLayout();
+    if (fresh > 0) LayOutAndScroll();
     list_->setAccessibleDescription(events.empty() ? tr("no events")
                                                    : tr("%n events, newest %1", nullptr, int(events.size())).arg(rows_->Line(0)));
+}
+
+void EventList::LayOutAndScroll() {
+    // The list repaints all of its viewport after a layout. The rows shown before are still
+    // right, only lower by the new rows above them: their pixels are moved, and only the
+    // strip that the move uncovers is painted.
+    QWidget* viewport = list_->viewport();
+    if (old_top_ == kNoRow || moved_by_ >= rows_->rowCount()) {
+        list_->doItemsLayout();
+        return;
+    }
+    viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+    list_->doItemsLayout();
+    viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+    viewport->scroll(0, list_->visualRect(rows_->index(moved_by_)).top() - old_top_);
 }
 
 void EventList::changeEvent(QEvent* event) {

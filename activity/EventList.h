@@ -28,6 +28,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void LayOutAndScroll();
     void ShowLarge(int row);
     void UseLook();
 
@@ -36,6 +37,11 @@ private:
     QListView* list_;
     QLabel* large_;
     std::size_t shown_ = 0;  // events taken in so far
+    // Before the rows that came since the last layout: the top of the newest row then, and
+    // how many rows have come above it.
+    static constexpr int kNoRow = -1'000'000;
+    int old_top_ = kNoRow;
+    int moved_by_ = 0;
 };
 
 }  // namespace activity

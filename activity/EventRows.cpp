@@ -57,7 +57,7 @@ const QImage& EventRows::Picture(int row) const {
     QImage picture(kThumbsWidth + kGap + TextPieces::Width(line), kThumbHeight, QImage::Format_RGB32);
     picture.fill(base_);
     if (r.event.frame) ThumbnailInto(*r.event.frame, picture, 0, kThumbWidth, kThumbHeight);
-    if (r.event.mask) ThumbnailInto(*r.event.mask, picture, kThumbWidth + kGap, kThumbWidth, kThumbHeight);
+    ThumbnailInto(r.event.mask, picture, kThumbWidth + kGap);
     TextPieces::Draw(line, picture, kThumbsWidth + kGap);
     r.picture = std::move(picture);
     return r.picture;

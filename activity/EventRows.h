@@ -24,8 +24,8 @@ class EventRows : public QAbstractListModel {
     Q_OBJECT
 public:
     // Each thumbnail's size, and the gap between them and before the text.
-    static constexpr int kThumbWidth = 64;
-    static constexpr int kThumbHeight = 48;
+    static constexpr int kThumbWidth = kMaskThumbWidth;
+    static constexpr int kThumbHeight = kMaskThumbHeight;
     static constexpr int kGap = 4;
     static constexpr int kThumbsWidth = 2 * kThumbWidth + kGap;
 

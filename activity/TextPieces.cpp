@@ -26,23 +26,25 @@ void TextPieces::UseLook(const QFont& font, QColor text, QColor base) {
     characters_.fill(QImage());
 }
 
-const QImage& TextPieces::Piece(const QString& piece) const {
+const QImage& TextPieces::Piece(QStringView piece) const {
     const bool character = piece.size() == 1 && piece[0].unicode() < characters_.size();
     if (character && !characters_[piece[0].unicode()].isNull()) return characters_[piece[0].unicode()];
     if (!character) {
-        const auto found = pieces_.constFind(piece);
-        if (found != pieces_.constEnd()) return *found;
+        for (const auto& [text, image] : pieces_) {
+            if (text == piece) return image;
+        }
     }
+    const QString text = piece.toString();
     const QFontMetrics metrics(font_);
-    QImage image(std::max(1, metrics.horizontalAdvance(piece)), metrics.height(), QImage::Format_RGB32);
+    QImage image(std::max(1, metrics.horizontalAdvance(text)), metrics.height(), QImage::Format_RGB32);
     image.fill(base_);
     QPainter painter(&image);
     painter.setFont(font_);
     painter.setPen(text_);
-    painter.drawText(QPoint(0, metrics.ascent()), piece);
+    painter.drawText(QPoint(0, metrics.ascent()), text);
     painter.end();
     if (character) return characters_[piece[0].unicode()] = std::move(image);
-    return *pieces_.insert(piece, std::move(image));
+    return pieces_.emplace_back(text, std::move(image)).second;
 }
 
 TextPieces::Line TextPieces::Cut(const QString& line) const {
@@ -51,12 +53,12 @@ TextPieces::Line TextPieces::Cut(const QString& line) const {
     qsizetype start = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (!StandsAlone(line[i])) continue;
-        if (i > start) pieces.push_back(&Piece(line.mid(start, i - start)));
+        if (i > start) pieces.push_back(&Piece(QStringView(line).sliced(start, i - start)));
         const QImage& kept = characters_[line[i].unicode()];  // a figure, colon or point: ASCII
-        pieces.push_back(kept.isNull() ? &Piece(QString(line[i])) : &kept);
+        pieces.push_back(kept.isNull() ? &Piece(QStringView(line).sliced(i, 1)) : &kept);
         start = i + 1;
     }
-    if (start < line.size()) pieces.push_back(&Piece(line.mid(start)));
+    if (start < line.size()) pieces.push_back(&Piece(QStringView(line).sliced(start)));
     return pieces;
 }
 

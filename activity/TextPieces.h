@@ -6,10 +6,12 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringView>
 #include <array>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace activity {
@@ -30,12 +32,15 @@ public:
     static void Draw(const Line& line, QImage& image, int x);
 
 private:
-    const QImage& Piece(const QString& piece) const;
+    const QImage& Piece(QStringView piece) const;
 
     QFont font_;
     QColor text_ = Qt::black;
     QColor base_ = Qt::white;
-    mutable QHash<QString, QImage> pieces_;
+    // The runs of words between figures: a line has a few, the same in every line, found by
+    // comparing them where they lie in the line, with no string made to look one up. A deque
+    // keeps the pictures where the lines point at them.
+    mutable std::deque<std::pair<QString, QImage>> pieces_;
     mutable std::array<QImage, 128> characters_;  // the pieces of one ASCII character
 };
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "activity/ActivityMonitor.h"
+#include "activity/PreviewMask.h"
+#include "detect/BuildChangeMask.h"
 #include "platform/core/VirtualTimerHost.h"
 
 namespace activity {
@@ -111,23 +113,25 @@ TEST_F(Monitor, AtMostOneNotificationPerCameraInTenSeconds) {
 }
 
 TEST_F(Monitor, AnEventKeepsItsOwnPicturesWhileLaterTicksComeIn) {
-    // Each tick's frame and mask a different gray; every tick an event. The kept frame is written
-    // anew at each tick, but never where an event still holds the last one.
+    // Each tick's frame a different gray, its mask white or black; every tick an event. The
+    // kept frame is written anew at each tick, but never where an event still holds the last one.
     const std::uint8_t grays[] = {10, 20, 20, 30};
     for (const std::uint8_t gray : grays) {
         timers.Advance(1000);
         const platform::TBitmap picture = Solid(320, 240, gray);
-        const platform::TBitmap mask = Solid(320, 240, static_cast<std::uint8_t>(gray + 1));
+        const platform::TBitmap mask = Solid(320, 240, gray == 20 ? 255 : 0);
         monitor.FrameTaken(1, picture);
-        monitor.MaskBuilt(1, frame, mask, {500, 10000}, 20);
+        monitor.MaskBuilt(1, frame, mask, {500, 10000}, gray);
     }
     const auto& events = monitor.Events();
     ASSERT_EQ(events.size(), std::size(grays));
     for (std::size_t i = 0; i < events.size(); ++i) {
         const std::uint8_t gray = grays[std::size(grays) - 1 - i];  // newest first
-        ASSERT_TRUE(events[i].frame && events[i].mask) << i;
+        ASSERT_TRUE(events[i].frame && events[i].background) << i;
         EXPECT_EQ(events[i].frame->ScanLine(239)[959], gray) << "event " << i << "'s frame";
-        EXPECT_EQ(events[i].mask->ScanLine(0)[0], gray + 1) << "event " << i << "'s mask";
+        EXPECT_EQ(events[i].background->ScanLine(239)[959], 90) << "event " << i << "'s background";
+        EXPECT_EQ(events[i].threshold, gray) << "event " << i;
+        EXPECT_EQ(events[i].mask.rows[47], gray == 20 ? ~std::uint64_t{0} : 0u) << "event " << i << "'s mask";
     }
     EXPECT_EQ(monitor.Camera(1).frame->ScanLine(0)[0], 30);
     // A frame larger than the compared region: the event holds the region of it.
@@ -136,8 +140,52 @@ TEST_F(Monitor, AnEventKeepsItsOwnPicturesWhileLaterTicksComeIn) {
     ASSERT_EQ(events.front().frame->Width(), 320);
     EXPECT_EQ(events.front().frame->Height(), 240);
     EXPECT_EQ(events.front().frame->ScanLine(239)[959], 40);
-    EXPECT_EQ(events.front().mask->Width(), 320);
     EXPECT_EQ(events[1].frame->ScanLine(0)[0], 30);
+}
+
+// An event keeps its mask only as the bits its row shows: those are the tick's mask at the
+// row's pixels, and the event's frame, background and threshold make the whole mask again,
+// also of a frame larger than the region and at an odd threshold, where one off either way
+// turns the pixels at the threshold over.
+TEST_F(Monitor, AnEventsMaskIsTheTicksMaskSmallAndMadeAgainWhole) {
+    constexpr int kThreshold = 37;
+    const int offsets[] = {-38, -37, 0, 37, 38, 60};
+    for (const int width : {320, 640}) {
+        const int height = width * 3 / 4;
+        platform::TBitmap picture;
+        picture.SetSize(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = picture.ScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                // Bytes of one gray that differ, so that a rule reading one byte shows.
+                const int gray = 100 + offsets[static_cast<std::size_t>(x + 2 * y + x / 7) % std::size(offsets)];
+                row[3 * x] = static_cast<std::uint8_t>(gray - 1);
+                row[3 * x + 1] = static_cast<std::uint8_t>(gray + 2);
+                row[3 * x + 2] = static_cast<std::uint8_t>(gray - 1);
+            }
+        }
+        const platform::TBitmap background = Solid(width, height, 100);
+        platform::TBitmap mask(picture);
+        const changecam::MaskCount count = changecam::BuildCountedChangeMask(background, mask, kThreshold);
+        timers.Advance(1000);
+        monitor.BackgroundTaken(1);
+        monitor.FrameTaken(1, picture);
+        monitor.MaskBuilt(1, background, mask, count, kThreshold);
+        ASSERT_EQ(monitor.Events().front().threshold, kThreshold);
+        const ChangeEvent& event = monitor.Events().front();
+        for (int y = 0; y < kMaskThumbHeight; ++y) {
+            for (int x = 0; x < kMaskThumbWidth; ++x) {
+                const bool white = mask.ScanLine(y * 240 / kMaskThumbHeight)[3 * (x * 320 / kMaskThumbWidth)] == 255;
+                ASSERT_EQ(event.mask.White(x, y), white) << width << " wide, at " << x << "," << y;
+            }
+        }
+        platform::TBitmap again;
+        PreviewMask(*event.frame, *event.background, event.threshold, again);
+        for (int y = 0; y < 240; ++y) {
+            ASSERT_TRUE(std::equal(mask.ScanLine(y), mask.ScanLine(y) + 3 * 320, again.ScanLine(y)))
+                << width << " wide, row " << y;
+        }
+    }
 }
 
 void ExpectSamePicture(const platform::TBitmap& kept, const platform::TBitmap& tick) {

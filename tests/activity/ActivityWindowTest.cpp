@@ -35,6 +35,7 @@
 #include "activity/EventRows.h"
 #include "activity/StripChart.h"
 #include "activity/Thumbnail.h"
+#include "detect/BuildChangeMask.h"
 #include "platform/language/Language.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/PreviewFrames.h"
@@ -93,13 +94,21 @@ QImage ShownThumbnails(const QListView* list, int row) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// An event's frame and mask made small, each where a row shows it, from the event's own pictures.
-QImage ThumbnailsOf(const activity::ChangeEvent& event) {
-    using activity::EventRows;
-    QImage both(EventRows::kThumbsWidth, EventRows::kThumbHeight, QImage::Format_RGB32);
+// The mask the event's tick made, by the detection's own rule from the frame and background
+// the event holds.
+platform::TBitmap TickMask(const activity::ChangeEvent& event) {
+    platform::TBitmap mask(*event.frame);
+    changecam::BuildCountedChangeMask(*event.background, mask, event.threshold);
+    return mask;
+}
+
+// An event's frame and mask made small, side by side as a row or the large view shows them.
+QImage ThumbnailsOf(const activity::ChangeEvent& event, int width = activity::EventRows::kThumbWidth,
+                    int height = activity::EventRows::kThumbHeight, int gap = activity::EventRows::kGap) {
+    QImage both(2 * width + gap, height, QImage::Format_RGB32);
     both.fill(Qt::magenta);
-    activity::ThumbnailInto(*event.frame, both, 0, EventRows::kThumbWidth, EventRows::kThumbHeight);
-    activity::ThumbnailInto(*event.mask, both, EventRows::kThumbWidth + EventRows::kGap, EventRows::kThumbWidth, EventRows::kThumbHeight);
+    activity::ThumbnailInto(*event.frame, both, 0, width, height);
+    activity::ThumbnailInto(TickMask(event), both, width + gap, width, height);
     return both;
 }
 
@@ -296,16 +305,10 @@ TEST_F(Activity, EveryRowShownAndClickedIsItsOwnEventAfterManyEventsAndAScroll) 
     ClickRow(list, 3);
     const QString clicked = activity::EventLine(events[3]);
     EXPECT_EQ(window->Events()->Large()->accessibleDescription(), clicked);
+    // The frame and the tick's mask, each 240 x 180 with a gap of 4.
     const auto large_shows = [&](const activity::ChangeEvent& event) {
         const QImage large = window->Events()->Large()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage frame = activity::Thumbnail(*event.frame, 240, 180);
-        if (large.width() < 240 || large.height() != 180) return false;
-        for (int y = 0; y < 180; ++y) {
-            for (int x = 0; x < 240; ++x) {
-                if (large.pixel(x, y) != frame.pixel(x, y)) return false;
-            }
-        }
-        return true;
+        return DifferentPixels(large, ThumbnailsOf(event, 240, 180, 4)) == 0;
     };
     EXPECT_TRUE(large_shows(events[3]));
     const activity::ChangeEvent picked = events[3];

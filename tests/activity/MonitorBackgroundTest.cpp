@@ -61,7 +61,7 @@ protected:
     // Each event's pictures as they were when it was first seen.
     void NoteEvents() {
         for (const activity::ChangeEvent& event : form->Activity().Monitor().Events()) {
-            noted.try_emplace({event.unix_ms, event.camera}, Bytes(*event.frame), Bytes(*event.mask));
+            noted.try_emplace({event.unix_ms, event.camera}, Bytes(*event.frame), Bytes(*event.background));
         }
     }
 
@@ -138,7 +138,7 @@ TEST_F(MonitorBackground, TheNextTickAfterANewBackgroundIsPreviewedAgainstItAndE
         const auto it = noted.find({event.unix_ms, event.camera});
         ASSERT_NE(it, noted.end());
         EXPECT_EQ(Bytes(*event.frame), it->second.first) << "the frame of the event at " << event.unix_ms;
-        EXPECT_EQ(Bytes(*event.mask), it->second.second) << "the mask of the event at " << event.unix_ms;
+        EXPECT_EQ(Bytes(*event.background), it->second.second) << "the background of the event at " << event.unix_ms;
         ++found;
     }
     EXPECT_EQ(found, noted.size());

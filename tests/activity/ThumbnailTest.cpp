@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "activity/Thumbnail.h"
 
@@ -42,6 +43,32 @@ TEST(Thumbnail, EveryPixelIsItsNearestSourcePixel) {
                     << "," << y;
             }
         }
+    }
+}
+
+// A mask's sampled bits drawn into a row are the thumbnail of the mask's region, also of a
+// mask larger than the region, whose pixels beyond it keep the frame's colours, and of one
+// narrower than the region.
+TEST(Thumbnail, AMasksBitsAreTheThumbnailOfItsRegion) {
+    for (const int width : {320, 640, 100}) {
+        const int height = width * 3 / 4;
+        platform::TBitmap mask = Distinct(width, height);
+        platform::TBitmap region;
+        region.SetSize(std::min(width, 320), std::min(height, 240));
+        for (int y = 0; y < region.Height(); ++y) {
+            std::uint8_t* row = mask.ScanLine(y);
+            for (int x = 0; x < region.Width(); ++x) {
+                const std::uint8_t value = (x * 7 + y * 13) % 11 < 4 ? 255 : 0;
+                std::fill(row + 3 * x, row + 3 * x + 3, value);
+                std::fill(region.ScanLine(y) + 3 * x, region.ScanLine(y) + 3 * x + 3, value);
+            }
+        }
+        QImage drawn(2 + kMaskThumbWidth, kMaskThumbHeight, QImage::Format_RGB32);
+        drawn.fill(Qt::magenta);
+        ThumbnailInto(SampleMaskThumbnail(mask), drawn, 2);
+        EXPECT_EQ(drawn.copy(2, 0, kMaskThumbWidth, kMaskThumbHeight), Thumbnail(region, kMaskThumbWidth, kMaskThumbHeight))
+            << width << " wide";
+        EXPECT_EQ(drawn.pixel(1, 0), qRgb(255, 0, 255)) << "written left of its place";
     }
 }
 
