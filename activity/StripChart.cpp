@@ -1,5 +1,6 @@
 #include "activity/StripChart.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "activity/ActivityMonitor.h"
+#include "activity/StripChartAccessible.h"
 #include "activity/TimeText.h"
 
 namespace activity {
@@ -26,6 +28,7 @@ QString Percent(double value) { return QString::number(value, 'f', value < 10 ? 
 }  // namespace
 
 StripChart::StripChart(const ActivityMonitor& monitor, QWidget* parent) : QWidget(parent), monitor_(monitor) {
+    InstallStripChartAccessible();  // before anything asks for the chart's interface
     setMinimumSize(480, 180);
     setAttribute(Qt::WA_OpaquePaintEvent);  // the paint fills every pixel: nothing under it to draw
     setAccessibleName(tr("Change over the last 10 minutes"));
@@ -48,7 +51,7 @@ double StripChart::TopPercent() const {
     return 100.0;
 }
 
-void StripChart::Refresh() {
+QString StripChart::Description() const {
     QStringList parts;
     for (int camera = 1; camera <= 2; ++camera) {
         const CameraState& state = monitor_.Camera(camera);
@@ -57,8 +60,17 @@ void StripChart::Refresh() {
                      .arg(state.percent, 0, 'f', 2)
                      .arg(state.level, 0, 'f', 2);
     }
+    return parts.join(QStringLiteral("; ")) + QStringLiteral("; ") + tr("scale 0 to %1 %").arg(TopPercent());
+}
+
+void StripChart::Refresh() {
+    // The description is made when a screen reader asks for it (StripChartAccessible); one
+    // listening is told that it changed.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     const double top = TopPercent();
-    setAccessibleDescription(parts.join(QStringLiteral("; ")) + QStringLiteral("; ") + tr("scale 0 to %1 %").arg(top));
     shown_ms_ = monitor_.NowUnixMs();
     // A tick moves the lines and the time labels; the share scale and the legend move only
     // with the top of the scale. The kept plot is brought to the tick here, so that only the

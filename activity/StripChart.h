@@ -28,8 +28,10 @@ public:
 
     QSize sizeHint() const override { return {720, 220}; }
 
-    // Repaints, and says in the accessible description what the chart shows now.
+    // Repaints what the last ticks changed.
     void Refresh();
+    // What the chart shows now, in words: its accessible description.
+    QString Description() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 // context menu and by its shortcut, the share of both cameras, the threshold preview while a
 // slider moves, the events, and the pictures' problems said in the window.
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -146,7 +147,11 @@ protected:
         menu->close();
         return form->Activity().Window();
     }
-    static QString Described(const QWidget* widget) { return widget->accessibleDescription(); }
+    // A widget's description as a screen reader reads it.
+    static QString Described(QWidget* widget) {
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(widget);
+        return seen ? seen->text(QAccessible::Description) : QString();
+    }
     // A row's text as the list gives it to a screen reader.
     static QString Row(const QListView* list, int row) { return list->model()->index(row, 0).data().toString(); }
     static int Rows(const QListView* list) { return list->model()->rowCount(); }
