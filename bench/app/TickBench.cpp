@@ -70,9 +70,9 @@ BENCHMARK(BM_WholeDetectionTick)->Unit(benchmark::kMicrosecond);
 // Open: every tick an event, the worst case. OpenQuiet: no tick an event, as most ticks of a
 // watched room are: numbers, chart and previews drawn, no thumbnail added. OpenEverySecond: as
 // Open, with the clock moving on by the program's own tick interval between ticks instead of
-// 40 ms, so that the chart scrolls at every tick as it does in use; LeftOutEverySecond is the
-// tick it is weighed against, the scene moving as far between ticks.
-enum class Activity { LeftOut, LeftOutEverySecond, Closed, Open, OpenQuiet, OpenEverySecond };
+// 40 ms, so that the chart scrolls at every tick as it does in use; LeftOutEverySecond and
+// ClosedEverySecond are the ticks it is weighed against, the scene moving as far between ticks.
+enum class Activity { LeftOut, LeftOutEverySecond, Closed, ClosedEverySecond, Open, OpenQuiet, OpenEverySecond };
 
 void TickAndPaint(benchmark::State& state, Activity activity) {
     Program program;
@@ -83,7 +83,8 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
         Form1->Activity().Open();
         for (int camera = 1; camera <= 2; ++camera) Form1->Activity().Window()->Camera(camera)->Level()->setValue(100.0);
     }
-    const bool every_second = activity == Activity::OpenEverySecond || activity == Activity::LeftOutEverySecond;
+    const bool every_second = activity == Activity::OpenEverySecond || activity == Activity::LeftOutEverySecond ||
+                              activity == Activity::ClosedEverySecond;
     const std::int64_t pace = every_second ? app::kTimerDesignIntervalMs : 40;
     // At the program's pace the timer would tick by itself inside the pauses: the bench ticks.
     if (every_second) Form1->Timer1->SetEnabled(false);
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     const char* ticks = std::getenv("TICKS");
     for (const auto& [name, activity] : {std::pair{"ActivityLeftOut", Activity::LeftOut},
                                          std::pair{"ActivityLeftOutEverySecond", Activity::LeftOutEverySecond}, std::pair{"ActivityClosed", Activity::Closed},
+                                         std::pair{"ActivityClosedEverySecond", Activity::ClosedEverySecond},
                                          std::pair{"ActivityOpen", Activity::Open}, std::pair{"ActivityOpenQuiet", Activity::OpenQuiet},
                                          std::pair{"ActivityOpenEverySecond", Activity::OpenEverySecond}}) {
         auto* bench = benchmark::RegisterBenchmark((std::string("TickAndPaint/") + name).c_str(), TickAndPaint, activity);
