@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace activity {
 namespace {
@@ -12,6 +17,31 @@ constexpr std::int64_t kMinuteMs = 60'000;
 std::int64_t FloorDiv(std::int64_t n, std::int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); }
 // n / d to the nearest, halves up; d > 0.
 std::int64_t RoundDiv(std::int64_t n, std::int64_t d) { return FloorDiv(2 * n + d, 2 * d); }
+
+// pixels[i] becomes `colour` where dashes[i] is set and the pixel is not `over`, which stays on
+// top (0: nothing stays). Four pixels a step where SSE2 is there: a level line's two rows are
+// composed at every paint of the plot.
+void MergeDashes(const std::uint8_t* dashes, std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t over) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ink = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(over));
+    const __m128i keep_any = _mm_set1_epi32(over != 0 ? -1 : 0);
+    for (; i + 4 <= count; i += 4) {
+        std::int32_t four;
+        std::memcpy(&four, dashes + i, sizeof four);
+        const __m128i ones = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i on_top = _mm_and_si128(_mm_cmpeq_epi32(kept, keep), keep_any);
+        const __m128i dash = _mm_andnot_si128(on_top, _mm_sub_epi32(zero, ones));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_or_si128(_mm_andnot_si128(dash, kept), _mm_and_si128(dash, ink)));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (dashes[i] != 0 && (over == 0 || pixels[i] != over)) pixels[i] = colour;
+    }
+}
 
 }  // namespace
 
@@ -189,86 +219,98 @@ void PlotStrip::Compose(const Overlay& overlay, int x, int y, int w, int h, std:
     const int start = RingStart();
     const std::uint32_t one = look_.line[0];
     const std::uint32_t two = look_.line[1];
-    const std::vector<std::uint8_t>& dashes = *overlay.dashes;
+    const auto shown_row = [&](int row) { return out + static_cast<std::ptrdiff_t>(row - y) * w - x; };  // indexed by column
+    // The kept pixels, in the ring's one or two runs. A frame's side or a square is copied by
+    // hand: a call to copy would cost more than its pixels.
+    const int at = (start + x) % width;
+    const int before_wrap = std::min(w, width - at);
     for (int row = y; row < y + h; ++row) {
         const std::uint32_t* ring = pixels_.data() + static_cast<std::ptrdiff_t>(row) * width;
-        std::uint32_t* shown = out + static_cast<std::ptrdiff_t>(row - y) * w - x;  // indexed by column
-        const bool level_one = row == overlay.level_rows[0] || row == overlay.level_rows[0] - 1;
-        const bool level_two = row == overlay.level_rows[1] || row == overlay.level_rows[1] - 1;
-        const bool squared = (overlay.square[0] && row >= overlay.square_row[0] && row < overlay.square_row[0] + 6) ||
-                             (overlay.square[1] && row >= overlay.square_row[1] && row < overlay.square_row[1] + 6);
-        if (!level_one && !level_two && !squared) {
-            // Most rows: the kept pixels, and on the frame's sides and left of it a line's pixel
-            // or what stays there.
-            for (int column = x; column < x + w; ++column) {
-                const std::uint32_t kept = ring[(start + column) % width];
-                std::uint32_t pixel = kept;
-                if (kept != one && kept != two) {
-                    if (column == 0) {
-                        pixel = look_.base;
-                    } else if (column == 1 || column == width - 1) {
-                        pixel = row >= 2 ? look_.ink : look_.base;
-                    }
-                }
-                shown[column] = pixel;
-            }
-            continue;
+        std::uint32_t* shown = shown_row(row) + x;
+        if (w > 8) {
+            std::copy(ring + at, ring + at + before_wrap, shown);
+            std::copy(ring, ring + (w - before_wrap), shown + before_wrap);
+        } else {
+            for (int i = 0; i < w; ++i) shown[i] = ring[at + i < width ? at + i : at + i - width];
         }
-        const auto kept_at = [&](int column) { return ring[(start + column) % width]; };
-        const auto dash_at = [&](int column) {
-            return (level_one || level_two) && column >= 1 && static_cast<std::size_t>(column - 1) < dashes.size() &&
-                   dashes[static_cast<std::size_t>(column - 1)] != 0;
-        };
-        const auto in_square = [&](std::size_t camera, int column) {
-            return overlay.square[camera] && column >= overlay.square_column[camera] && column < overlay.square_column[camera] + 6 &&
-                   row >= overlay.square_row[camera] && row < overlay.square_row[camera] + 6;
-        };
-        // Any pixel: the frame's side or the kept pixel, under camera 1's level, line and square,
-        // under camera 2's.
-        const auto any = [&](int column) {
-            const std::uint32_t kept = kept_at(column);
-            const bool dash = dash_at(column);
-            if (in_square(1, column) || kept == two || (level_two && dash)) return two;
-            if (in_square(0, column) || kept == one || (level_one && dash)) return one;
-            if (column == 0) return look_.base;
-            if (column == 1 || column == width - 1) return row >= 2 ? look_.ink : look_.base;
-            return kept;
-        };
-        // Inside the frame and off the squares: the kept pixel, or a level's dash where no line
-        // above that level is; in the ring's one or two runs.
-        const int inside_from = std::max(x, 2);
-        const int inside_to = std::min(x + w, width - 1);
-        for (int column = inside_from; column < inside_to;) {
-            const int at = (start + column) % width;
-            const int run = std::min(inside_to - column, width - at);
-            const std::uint32_t* kept = ring + at;
-            std::uint32_t* to = shown + column;
-            if (!level_one && !level_two) {
-                std::copy(kept, kept + run, to);
-            } else {
-                const std::uint8_t* dash = dashes.data() + (column - 1);
-                for (int i = 0; i < run; ++i) {
-                    std::uint32_t pixel = kept[i];
-                    if (dash[i] != 0 && pixel != two) {
-                        if (level_two) {
-                            pixel = two;
-                        } else if (pixel != one) {
-                            pixel = one;
-                        }
-                    }
-                    to[i] = pixel;
-                }
-            }
-            column += run;
+    }
+    // The frame's sides and the base left of it, under any line's pixel.
+    for (const int column : {0, 1, width - 1}) {
+        if (column < x || column >= x + w) continue;
+        for (int row = y; row < y + h; ++row) {
+            std::uint32_t& pixel = shown_row(row)[column];
+            if (pixel != one && pixel != two) pixel = column == 0 || row < 2 ? look_.base : look_.ink;
         }
-        for (int column = x; column < inside_from; ++column) shown[column] = any(column);
-        for (int column = std::max(inside_to, x); column < x + w; ++column) shown[column] = any(column);
-        for (std::size_t camera = 0; camera < 2; ++camera) {
-            if (!overlay.square[camera] || row < overlay.square_row[camera] || row >= overlay.square_row[camera] + 6) continue;
-            const int from = std::max(overlay.square_column[camera], inside_from);
-            const int to = std::min(overlay.square_column[camera] + 6, inside_to);
-            for (int column = from; column < to; ++column) shown[column] = any(column);
+    }
+    // The rows of a level's dashes or a square, over all that.
+    const auto compose_row = [&](int row) {
+        if (row >= y && row < y + h) ComposeLevelsAndSquares(overlay, row, x, w, shown_row(row));
+    };
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        const int level = overlay.level_rows[camera];
+        const int other = overlay.level_rows[1 - camera];
+        for (const int row : {level - 1, level}) {
+            if (camera == 0 || (row != other && row != other - 1)) compose_row(row);
         }
+    }
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        if (!overlay.square[camera]) continue;
+        for (int row = overlay.square_row[camera]; row < overlay.square_row[camera] + 6; ++row) {
+            const bool level = row == overlay.level_rows[0] || row == overlay.level_rows[0] - 1 ||
+                               row == overlay.level_rows[1] || row == overlay.level_rows[1] - 1;
+            const bool other_square = camera == 1 && overlay.square[0] && row >= overlay.square_row[0] &&
+                                      row < overlay.square_row[0] + 6;
+            if (!level && !other_square) compose_row(row);
+        }
+    }
+}
+
+void PlotStrip::ComposeLevelsAndSquares(const Overlay& overlay, int row, int x, int w, std::uint32_t* shown) const {
+    const int width = Width();
+    const std::uint32_t* ring = pixels_.data() + static_cast<std::ptrdiff_t>(row) * width;
+    const int start = RingStart();
+    const std::uint32_t one = look_.line[0];
+    const std::uint32_t two = look_.line[1];
+    const std::vector<std::uint8_t>& dashes = *overlay.dashes;
+    const bool level_one = row == overlay.level_rows[0] || row == overlay.level_rows[0] - 1;
+    const bool level_two = row == overlay.level_rows[1] || row == overlay.level_rows[1] - 1;
+    const auto dash_at = [&](int column) {
+        return (level_one || level_two) && column >= 1 && static_cast<std::size_t>(column - 1) < dashes.size() &&
+               dashes[static_cast<std::size_t>(column - 1)] != 0;
+    };
+    const auto in_square = [&](std::size_t camera, int column) {
+        return overlay.square[camera] && column >= overlay.square_column[camera] && column < overlay.square_column[camera] + 6 &&
+               row >= overlay.square_row[camera] && row < overlay.square_row[camera] + 6;
+    };
+    // Any pixel: the frame's side or the kept pixel, under camera 1's level, line and square,
+    // under camera 2's.
+    const auto any = [&](int column) {
+        const std::uint32_t kept = ring[(start + column) % width];
+        const bool dash = dash_at(column);
+        if (in_square(1, column) || kept == two || (level_two && dash)) return two;
+        if (in_square(0, column) || kept == one || (level_one && dash)) return one;
+        if (column == 0) return look_.base;
+        if (column == 1 || column == width - 1) return row >= 2 ? look_.ink : look_.base;
+        return kept;
+    };
+    // Inside the frame (columns 2 to width - 2), where `shown` holds the kept pixels: a level's
+    // dashes where no line above that level is, camera 2's over everything, camera 1's over all
+    // but camera 2's line.
+    const int inside_from = std::max(x, 2);
+    const int inside_to = std::min(x + w, width - 1);
+    if (level_one || level_two) {
+        const int dashed_to = std::min(inside_to, static_cast<int>(dashes.size()) + 1);
+        MergeDashes(dashes.data() + (inside_from - 1), shown + inside_from, std::max(dashed_to - inside_from, 0),
+                    level_two ? two : one, level_two ? 0 : two);
+    }
+    for (const int column : {0, 1, width - 1}) {
+        if (column >= x && column < x + w) shown[column] = any(column);
+    }
+    for (std::size_t camera = 0; camera < 2; ++camera) {
+        if (!overlay.square[camera] || row < overlay.square_row[camera] || row >= overlay.square_row[camera] + 6) continue;
+        const int from = std::max(overlay.square_column[camera], inside_from);
+        const int to = std::min(overlay.square_column[camera] + 6, inside_to);
+        for (int column = from; column < to; ++column) shown[column] = any(column);
     }
 }
 

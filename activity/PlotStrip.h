@@ -88,6 +88,9 @@ private:
     void Render(std::int64_t from, std::int64_t to, const PlotLines& lines);
     void Segment(std::uint32_t colour, std::int64_t x0, int y0, std::int64_t x1, int y1, std::int64_t from, std::int64_t to);
     void Put(std::int64_t column, int row, std::uint32_t colour);
+    // A row of the rect that holds a level's dashes or a square: `shown` holds its pixels as
+    // the rest of the overlay left them, indexed by column.
+    void ComposeLevelsAndSquares(const Overlay& overlay, int row, int x, int w, std::uint32_t* shown) const;
 
     PlotScale scale_{};
     PlotLook look_{};
