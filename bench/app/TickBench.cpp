@@ -71,20 +71,22 @@ BENCHMARK(BM_WholeDetectionTick)->Unit(benchmark::kMicrosecond);
 // watched room are: numbers, chart and previews drawn, no thumbnail added. OpenEverySecond: as
 // Open, with the clock moving on by the program's own tick interval between ticks instead of
 // 40 ms, so that the chart scrolls at every tick as it does in use; LeftOutEverySecond and
-// ClosedEverySecond are the ticks it is weighed against, the scene moving as far between ticks.
-enum class Activity { LeftOut, LeftOutEverySecond, Closed, ClosedEverySecond, Open, OpenQuiet, OpenEverySecond };
+// ClosedEverySecond are the ticks it is weighed against, the scene moving as far between ticks,
+// and OpenQuietEverySecond the quiet tick at that pace.
+enum class Activity { LeftOut, LeftOutEverySecond, Closed, ClosedEverySecond, Open, OpenQuiet, OpenEverySecond, OpenQuietEverySecond };
 
 void TickAndPaint(benchmark::State& state, Activity activity) {
     Program program;
     QWidget* main = Form1->Client()->window();
     main->show();
     if (activity == Activity::LeftOut || activity == Activity::LeftOutEverySecond) Form1->UseTickObserver(nullptr);
-    if (activity == Activity::OpenQuiet) {
+    const bool quiet = activity == Activity::OpenQuiet || activity == Activity::OpenQuietEverySecond;
+    if (quiet) {
         Form1->Activity().Open();
         for (int camera = 1; camera <= 2; ++camera) Form1->Activity().Window()->Camera(camera)->Level()->setValue(100.0);
     }
     const bool every_second = activity == Activity::OpenEverySecond || activity == Activity::LeftOutEverySecond ||
-                              activity == Activity::ClosedEverySecond;
+                              activity == Activity::ClosedEverySecond || activity == Activity::OpenQuietEverySecond;
     const std::int64_t pace = every_second ? app::kTimerDesignIntervalMs : 40;
     // At the program's pace the timer would tick by itself inside the pauses: the bench ticks.
     if (every_second) Form1->Timer1->SetEnabled(false);
@@ -105,7 +107,7 @@ void TickAndPaint(benchmark::State& state, Activity activity) {
     if (!program.boxes.shown().empty()) state.SkipWithError(program.boxes.shown()[0].text.c_str());
     state.counters["events_per_tick"] =
         static_cast<double>(Form1->Activity().Monitor().EventsSeen()) / static_cast<double>(state.iterations());
-    if (activity != Activity::OpenQuiet && activity >= Activity::Open && Form1->Activity().Monitor().EventsSeen() < static_cast<std::size_t>(state.iterations())) {
+    if (!quiet && activity >= Activity::Open && Form1->Activity().Monitor().EventsSeen() < static_cast<std::size_t>(state.iterations())) {
         const std::string said = "the scene made no change events (camera 1 changed by " +
                                  std::to_string(Form1->Activity().Monitor().Camera(1).percent) +
                                  " %): the thumbnails were not drawn";
@@ -144,7 +146,8 @@ int main(int argc, char** argv) {
                                          std::pair{"ActivityLeftOutEverySecond", Activity::LeftOutEverySecond}, std::pair{"ActivityClosed", Activity::Closed},
                                          std::pair{"ActivityClosedEverySecond", Activity::ClosedEverySecond},
                                          std::pair{"ActivityOpen", Activity::Open}, std::pair{"ActivityOpenQuiet", Activity::OpenQuiet},
-                                         std::pair{"ActivityOpenEverySecond", Activity::OpenEverySecond}}) {
+                                         std::pair{"ActivityOpenEverySecond", Activity::OpenEverySecond},
+                                         std::pair{"ActivityOpenQuietEverySecond", Activity::OpenQuietEverySecond}}) {
         auto* bench = benchmark::RegisterBenchmark((std::string("TickAndPaint/") + name).c_str(), TickAndPaint, activity);
         bench->Unit(benchmark::kMicrosecond);
         if (ticks) bench->Iterations(std::atoll(ticks));
