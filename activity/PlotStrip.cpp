@@ -81,6 +81,7 @@ void PlotStrip::Reset(const PlotScale& scale, const PlotLook& look, std::int64_t
     look_ = look;
     LayUnderlays();
     pixels_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), look.base);
+    ink_.assign(static_cast<std::size_t>(Width()), kNoInk);
     last_ = ColumnOf(now_ms);
     Render(last_ - Width() + 1, last_, lines);
     for (std::size_t camera = 0; camera < 2; ++camera) {
@@ -96,8 +97,10 @@ ColumnSpan PlotStrip::Advance(std::int64_t now_ms, const PlotLines& lines) {
     const std::int64_t last = ColumnOf(now_ms);
     if (Empty() || last < last_ || last - last_ >= Width()) {
         Reset(scale_, look_, now_ms, lines);
-        return {0, Width() - 1};
+        return {0, Width() - 1, 0, Height() - 1};
     }
+    changed_top_ = kNoInk.top;
+    changed_bottom_ = kNoInk.bottom;
     const std::int64_t shift = last - last_;
     last_ = last;
     std::int64_t from = last + 1;  // the columns changed at the newest end
@@ -129,9 +132,9 @@ ColumnSpan PlotStrip::Advance(std::int64_t now_ms, const PlotLines& lines) {
     }
     if (from <= last) Render(from, last, lines);
     // The screen's columns all move with a scroll.
-    if (shift > 0 || changed_old_end) return {0, Width() - 1};
+    if (shift > 0 || changed_old_end) return {0, Width() - 1, 0, Height() - 1};
     const std::int64_t first = last - Width() + 1;
-    return {static_cast<int>(std::max(from, first) - first), from <= last ? Width() - 1 : -1};
+    return {static_cast<int>(std::max(from, first) - first), from <= last ? Width() - 1 : -1, changed_top_, changed_bottom_};
 }
 
 void PlotStrip::Render(std::int64_t from, std::int64_t to, const PlotLines& lines) {
@@ -145,6 +148,9 @@ void PlotStrip::Render(std::int64_t from, std::int64_t to, const PlotLines& line
     for (std::int64_t column = from; column <= to; ++column) {
         if (MinuteColumn(column)) minutes.push_back(column);
     }
+    // Only where the lines were or now are do the columns' pixels change.
+    AddInkRows(from, to);
+    for (std::int64_t column = from; column <= to; ++column) ink_[static_cast<std::size_t>(StorageColumn(column))] = kNoInk;
     const int first = StorageColumn(from);
     const int columns = static_cast<int>(to - from + 1);
     const int before_wrap = std::min(columns, Width() - first);
@@ -172,6 +178,15 @@ void PlotStrip::Render(std::int64_t from, std::int64_t to, const PlotLines& line
             Segment(look_.line[camera], x0, y0 - 1, x1, y1 - 1, from, to);
         }
     }
+    AddInkRows(from, to);
+}
+
+void PlotStrip::AddInkRows(std::int64_t from, std::int64_t to) {
+    for (std::int64_t column = from; column <= to; ++column) {
+        const Ink& ink = ink_[static_cast<std::size_t>(StorageColumn(column))];
+        changed_top_ = std::min(changed_top_, ink.top);
+        changed_bottom_ = std::max(changed_bottom_, ink.bottom);
+    }
 }
 
 void PlotStrip::Segment(std::uint32_t colour, std::int64_t x0, int y0, std::int64_t x1, int y1, std::int64_t from,
@@ -195,8 +210,11 @@ void PlotStrip::Segment(std::uint32_t colour, std::int64_t x0, int y0, std::int6
 }
 
 void PlotStrip::Put(std::int64_t column, int row, std::uint32_t colour) {
-    pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(StorageColumn(column))] =
-        colour;
+    const int storage = StorageColumn(column);
+    pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(storage)] = colour;
+    Ink& ink = ink_[static_cast<std::size_t>(storage)];
+    ink.top = std::min(ink.top, row);
+    ink.bottom = std::max(ink.bottom, row);
 }
 
 PlotStrip::Overlay PlotStrip::OverlayFor(const std::array<double, 2>& levels, const PlotLines& lines,

@@ -36,10 +36,12 @@ struct PlotScale {
 
 using PlotLines = std::array<const std::deque<ShareSample>*, 2>;
 
-// Window columns [from, to] that changed; none when from > to.
+// Window columns [from, to] that changed, in rows [top, bottom]; none when from > to.
 struct ColumnSpan {
     int from;
     int to;
+    int top;
+    int bottom;
 };
 
 class PlotStrip {
@@ -88,6 +90,15 @@ private:
     void Render(std::int64_t from, std::int64_t to, const PlotLines& lines);
     void Segment(std::uint32_t colour, std::int64_t x0, int y0, std::int64_t x1, int y1, std::int64_t from, std::int64_t to);
     void Put(std::int64_t column, int row, std::uint32_t colour);
+    // Widens changed_top_/changed_bottom_ by the rows that lines reach in columns [from, to].
+    void AddInkRows(std::int64_t from, std::int64_t to);
+
+    // The rows that lines reach in a column: top > bottom when none do.
+    struct Ink {
+        int top;
+        int bottom;
+    };
+    static constexpr Ink kNoInk{1 << 20, -1};
     // A row of the rect that holds a level's dashes or a square: `shown` holds its pixels as
     // the rest of the overlay left them, indexed by column.
     void ComposeLevelsAndSquares(const Overlay& overlay, int row, int x, int w, std::uint32_t* shown) const;
@@ -98,6 +109,10 @@ private:
     std::vector<std::uint32_t> minute_;
     std::vector<std::int64_t> minute_columns_;  // those of a render that hold a minute
     std::vector<std::uint32_t> pixels_;
+    std::vector<Ink> ink_;  // by storage column
+    // The rows that the renders since the start of an Advance changed.
+    int changed_top_ = 0;
+    int changed_bottom_ = -1;
     std::int64_t last_ = 0;  // the global column of the window's last column
     std::array<std::int64_t, 2> newest_ms_{};  // each line's newest sample drawn, and its oldest
     std::array<std::int64_t, 2> oldest_ms_{};

@@ -93,10 +93,21 @@ void StripChart::Refresh() {
     if (changed.from == 0) {
         // Scrolled: the whole plot and the time labels under it, as one rect.
         update(QRect(0, window.top(), width(), height() - window.top()));
+        painted_squares_.clear();
     } else if (changed.from <= changed.to) {
-        // The newest segments and the newest samples' squares, which reach three columns left.
-        const int from = std::max(changed.from - 3, 0);
-        update(QRect(window.left() + from, window.top(), changed.to - from + 1, window.height()));
+        // The newest segments, on the rows that the lines were or now are on, and the newest
+        // samples' squares where they were painted and where they go now.
+        QRect rect;
+        if (changed.top <= changed.bottom) {
+            rect = QRect(changed.from, changed.top, changed.to - changed.from + 1, changed.bottom - changed.top + 1);
+        }
+        const PlotStrip::Overlay overlay = plot_.OverlayFor(Levels(), Lines(), dashes_);
+        for (std::size_t camera = 0; camera < 2; ++camera) {
+            if (overlay.square[camera]) rect |= QRect(overlay.square_column[camera], overlay.square_row[camera], 6, 6);
+        }
+        for (const QRect& square : painted_squares_) rect |= square;
+        update((rect & QRect(0, 0, plot_.Width(), plot_.Height())).translated(window.topLeft()));
+        painted_squares_.clear();
     }
 }
 
@@ -275,7 +286,14 @@ void StripChart::DrawPlot(QPainter& painter, const QRect& dirty) {
     std::vector<QRect> over{QRect(0, 0, 2, plot_.Height()), QRect(width - 1, 0, 1, plot_.Height())};
     for (std::size_t camera = 0; camera < 2; ++camera) {
         over.emplace_back(0, overlay.level_rows[camera] - 1, width, 2);
-        if (overlay.square[camera]) over.emplace_back(overlay.square_column[camera], overlay.square_row[camera], 6, 6);
+        if (overlay.square[camera]) {
+            over.emplace_back(overlay.square_column[camera], overlay.square_row[camera], 6, 6);
+            // Where it is on the screen now, to be painted over when it moves.
+            const QRect painted = over.back() & in;
+            if (!painted.isEmpty() && std::find(painted_squares_.begin(), painted_squares_.end(), painted) == painted_squares_.end()) {
+                painted_squares_.push_back(painted);
+            }
+        }
     }
     for (std::size_t i = 0; i < over.size(); ++i) {
         const QRect& rect = over[i];

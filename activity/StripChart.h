@@ -61,6 +61,7 @@ private:
     std::int64_t shown_ms_ = 0;  // the clock time that the chart shows: the last refresh's
     PlotStrip plot_;
     std::vector<std::uint8_t> dashes_;  // a dashed level line's pixels, from the frame's left side on
+    std::vector<QRect> painted_squares_;  // the newest samples' squares painted since the last refresh, in the window
     std::vector<std::uint32_t> overlay_;  // the pixels laid over the kept plot, one rect at a time
     std::map<std::int64_t, QPixmap> minute_labels_;  // the time labels on the chart now, drawn on the base
 };

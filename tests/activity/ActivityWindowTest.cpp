@@ -384,6 +384,38 @@ TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterEachTick) {
     }
 }
 
+// On a narrow chart a column holds more than a second, so some ticks add to the newest column
+// without a scroll and repaint only the rows the lines changed. With the share jumping up and
+// down at every tick, the segments and the newest samples' squares leave nothing behind; camera
+// 2's line stays flat at the bottom, so that camera 1's alone tells what a tick repaints.
+TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterTicksWithinAColumn) {
+    ActivityWindow* window = OpenByMenu(form->Image1);
+    ASSERT_NE(window, nullptr);
+    activity::StripChart* chart = window->Chart();
+    chart->setFixedWidth(chart->minimumWidth());
+    Detecting();
+    form->TrackBar2->SetPosition(255);
+    int unscrolled = 0;
+    for (int tick = 0; tick < 16; ++tick) {
+        form->TrackBar1->SetPosition(tick % 2 == 0 ? 20 : 255);
+        const std::int64_t before = form->Activity().Monitor().NowUnixMs();
+        Advance(1000);
+        QApplication::processEvents();
+        const std::int64_t span_ms = activity::ShareHistory::kSpanMs;
+        const int width = chart->minimumWidth() - 68;  // the plot inside the chart's margins
+        unscrolled += before * width / span_ms == form->Activity().Monitor().NowUnixMs() * width / span_ms;
+        const QImage shown = OnScreen(chart);
+        const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        int differ = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+        }
+        ASSERT_EQ(differ, 0) << "tick " << tick;
+    }
+    EXPECT_GE(unscrolled, 3) << "the ticks all scrolled the chart";
+}
+
 // The plot is kept between ticks and only scrolled and added to: after more than the chart's
 // ten minutes of ticks, a gap in them, a change of scale, of level and of size, and while the
 // lines' highest points leave it, what is on the screen is still what a chart that draws
