@@ -84,6 +84,18 @@ QImage OnScreen(const QWidget* chart) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixels of a widget on the screen that differ from the widget drawn whole; -1 for a size apart.
+int DifferentFromWhole(QWidget* widget) {
+    const QImage shown = OnScreen(widget);
+    const QImage whole = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != whole.size()) return -1;
+    int differ = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+    }
+    return differ;
+}
+
 // The thumbnails of a row as the list shows them on the screen.
 QImage ShownThumbnails(const QListView* list, int row) {
     const QRect rect = list->visualRect(list->model()->index(row, 0));
@@ -341,14 +353,7 @@ TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterEachTick) {
     for (int tick = 0; tick < 4; ++tick) {
         Advance(tick == 2 ? 47'000 : 1000);
         QApplication::processEvents();
-        const QImage shown = OnScreen(chart);
-        const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(shown.size(), whole.size());
-        int differ = 0;
-        for (int y = 0; y < whole.height(); ++y) {
-            for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
-        }
-        ASSERT_EQ(differ, 0) << "tick " << tick;
+        ASSERT_EQ(DifferentFromWhole(chart), 0) << "tick " << tick;
     }
 
     // Its grid: three share lines inside the frame, and a line at each whole minute of the
@@ -404,14 +409,7 @@ TEST_F(Activity, TheChartOnTheScreenIsTheChartDrawnWholeAfterTicksWithinAColumn)
         const std::int64_t span_ms = activity::ShareHistory::kSpanMs;
         const int width = chart->minimumWidth() - 68;  // the plot inside the chart's margins
         unscrolled += before * width / span_ms == form->Activity().Monitor().NowUnixMs() * width / span_ms;
-        const QImage shown = OnScreen(chart);
-        const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(shown.size(), whole.size());
-        int differ = 0;
-        for (int y = 0; y < whole.height(); ++y) {
-            for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
-        }
-        ASSERT_EQ(differ, 0) << "tick " << tick;
+        ASSERT_EQ(DifferentFromWhole(chart), 0) << "tick " << tick;
     }
     EXPECT_GE(unscrolled, 3) << "the ticks all scrolled the chart";
 }
