@@ -21,6 +21,10 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     : QGroupBox(tr("Camera %1").arg(camera), parent),
       camera_(camera),
       monitor_(monitor),
+      changed_(tr("Changed: %1 %")),
+      not_ticked_(tr("Changed: –")),
+      threshold_text_(tr("Threshold: %1")),
+      caption_(tr("At threshold %1: %2 % changed")),
       share_(new BoxText(this)),
       threshold_(new BoxText(this)),
       level_(new QDoubleSpinBox(this)),
@@ -45,8 +49,8 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
     QFont plain = title;
     plain.setBold(false);
     for (QWidget* child : std::initializer_list<QWidget*>{threshold_, level_, preview_caption_}) child->setFont(plain);
-    share_->FitTo(tr("Changed: %1 %").arg(100.0, 0, 'f', 2));
-    threshold_->FitTo(tr("Threshold: %1").arg(888));
+    share_->FitTo(changed_.arg(100.0, 0, 'f', 2));
+    threshold_->FitTo(threshold_text_.arg(888));
     preview_caption_->SetText(tr("No tick yet"));
     preview_caption_->setFixedSize(kPreviewWidth, preview_caption_->fontMetrics().height());
     share_->setAccessibleName(tr("Camera %1 changed").arg(camera));
@@ -75,9 +79,9 @@ CameraBox::CameraBox(int camera, ActivityMonitor& monitor, QWidget* parent)
 
 void CameraBox::ShowTick() {
     const CameraState& state = monitor_.Camera(camera_);
-    const QString share = state.ticked ? tr("Changed: %1 %").arg(state.percent, 0, 'f', 2) : tr("Changed: –");
+    const QString share = state.ticked ? changed_.arg(state.percent, 0, 'f', 2) : not_ticked_;
     if (share_->SetText(share)) share_->setAccessibleDescription(share);
-    const QString threshold = tr("Threshold: %1").arg(state.threshold);
+    const QString threshold = threshold_text_.arg(state.threshold);
     if (threshold_->SetText(threshold)) threshold_->setAccessibleDescription(threshold);
 }
 
@@ -96,7 +100,7 @@ void CameraBox::ShowTickMask(const platform::TBitmap& mask) {
 
 void CameraBox::ShowMask(const platform::TBitmap& mask, int threshold, double percent) {
     preview_->Show(mask);
-    const QString caption = tr("At threshold %1: %2 % changed").arg(threshold).arg(percent, 0, 'f', 2);
+    const QString caption = caption_.arg(threshold).arg(percent, 0, 'f', 2);
     if (preview_caption_->SetText(caption)) preview_->setAccessibleDescription(caption);
     ++previews_drawn_;
 }

@@ -3,6 +3,7 @@
 // the last tick's mask at the threshold the slider has now.
 
 #include <QGroupBox>
+#include <QString>
 
 #include "platform/graphics/Bitmap.h"
 
@@ -40,6 +41,12 @@ private:
 
     int camera_;
     ActivityMonitor& monitor_;
+    // The texts a tick fills in, translated once: a lookup in the translator at every tick
+    // would cost more than the figures' formatting.
+    const QString changed_;
+    const QString not_ticked_;
+    const QString threshold_text_;
+    const QString caption_;
     BoxText* share_;
     BoxText* threshold_;
     QDoubleSpinBox* level_;
