@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QScreen>
 #include <QSet>
 #include <QSizePolicy>
@@ -34,6 +33,7 @@
 #include "activity/PreviewPicture.h"
 #include "activity/EventRowDelegate.h"
 #include "activity/EventRows.h"
+#include "activity/EventStrip.h"
 #include "activity/StripChart.h"
 #include "activity/Thumbnail.h"
 #include "detect/BuildChangeMask.h"
@@ -85,7 +85,7 @@ QImage OnScreen(const QWidget* chart) {
 }
 
 // The thumbnails of a row as the list shows them on the screen.
-QImage ShownThumbnails(const QListView* list, int row) {
+QImage ShownThumbnails(const activity::EventStrip* list, int row) {
     const QRect rect = list->visualRect(list->model()->index(row, 0));
     const QPoint at = list->viewport()->mapTo(list->window(), rect.topLeft()) +
                       QPoint(activity::EventRowDelegate::kMargin, activity::EventRowDelegate::kMargin);
@@ -153,10 +153,10 @@ protected:
         return seen ? seen->text(QAccessible::Description) : QString();
     }
     // A row's text as the list gives it to a screen reader.
-    static QString Row(const QListView* list, int row) { return list->model()->index(row, 0).data().toString(); }
-    static int Rows(const QListView* list) { return list->model()->rowCount(); }
+    static QString Row(const activity::EventStrip* list, int row) { return list->model()->index(row, 0).data().toString(); }
+    static int Rows(const activity::EventStrip* list) { return list->model()->rowCount(); }
     // A user's click on a row of the list.
-    static void ClickRow(QListView* list, int row) {
+    static void ClickRow(activity::EventStrip* list, int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     }
     // A user's move of a slider: through Qt, as a drag or a key would.
@@ -183,7 +183,7 @@ TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNoth
     // What came while it was closed shows when it opens again, newest first: the second tick
     // (2.08 %) above the first (1.04 %).
     ASSERT_EQ(OpenByMenu(form->Image2), window);
-    QListView* list = window->Events()->List();
+    activity::EventStrip* list = window->Events()->List();
     ASSERT_EQ(Rows(list), 4);
     EXPECT_TRUE(Row(list, 0).endsWith(QStringLiteral("camera 2  2.08 %"))) << Row(list, 0).toStdString();
     EXPECT_TRUE(Row(list, 1).endsWith(QStringLiteral("camera 1  2.08 %")));
@@ -231,7 +231,7 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 1: 1.04 % changed, level 1.00 %, 1 sample;")))
         << Described(window->Chart()).toStdString();
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 1.04 % changed")));
-    QListView* list = window->Events()->List();
+    activity::EventStrip* list = window->Events()->List();
     ASSERT_EQ(Rows(list), 2);
     EXPECT_TRUE(Row(list, 0).endsWith(QStringLiteral("camera 2  1.04 %"))) << Row(list, 0).toStdString();
     EXPECT_TRUE(Row(list, 1).endsWith(QStringLiteral("camera 1  1.04 %")));
@@ -275,7 +275,7 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
 TEST_F(Activity, EveryRowShownAndClickedIsItsOwnEventAfterManyEventsAndAScroll) {
     ActivityWindow* window = OpenByMenu(form->Image1);
     ASSERT_NE(window, nullptr);
-    QListView* list = window->Events()->List();
+    activity::EventStrip* list = window->Events()->List();
     const auto& events = form->Activity().Monitor().Events();
     // Every row on the screen against the monitor's own list of events.
     const auto expect_rows_shown = [&](const char* when) {
