@@ -9,7 +9,11 @@
 
 namespace activity {
 
-EventStrip::EventStrip(QWidget* parent) : QListView(parent) {}
+EventStrip::EventStrip(QWidget* parent) : QListView(parent) {
+    // By pixel whatever the style prefers: the scroll bar's value is the offset of the rows, and
+    // a step of it or of the wheel is a row.
+    setVerticalScrollMode(ScrollPerPixel);
+}
 
 void EventStrip::setModel(QAbstractItemModel* model) {
     if (this->model()) disconnect(this->model(), &QAbstractItemModel::rowsRemoved, this, &EventStrip::RowsRemoved);
@@ -61,17 +65,6 @@ void EventStrip::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const bool above = hint == EnsureVisible && rect.top() < area.top();
     const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
     QScrollBar* bar = verticalScrollBar();
-    if (PerItem()) {
-        const int row = index.row();
-        if (hint == PositionAtTop || above) {
-            bar->setValue(row);
-        } else if (hint == PositionAtBottom || below) {
-            bar->setValue(row - RowsInView() + 1);
-        } else if (hint == PositionAtCenter) {
-            bar->setValue(row - RowsInView() / 2);
-        }
-        return;
-    }
     if (hint == PositionAtTop || above) {
         bar->setValue(bar->value() + rect.top());
     } else if (hint == PositionAtBottom || below) {
@@ -82,7 +75,7 @@ void EventStrip::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 void EventStrip::doItemsLayout() {
-    // Asked for after a change of font or style: the rows' size is measured again.
+    // Asked for after a change of font, style or delegate: the rows' size is measured again.
     row_size_ = {};
     QAbstractItemView::doItemsLayout();
 }
@@ -112,10 +105,7 @@ QModelIndex EventStrip::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
 
 int EventStrip::horizontalOffset() const { return horizontalScrollBar()->value(); }
 
-int EventStrip::verticalOffset() const {
-    const int value = verticalScrollBar()->value();
-    return PerItem() ? value * RowSize().height() : value;
-}
+int EventStrip::verticalOffset() const { return verticalScrollBar()->value(); }
 
 bool EventStrip::isIndexHidden(const QModelIndex&) const { return false; }
 
@@ -162,16 +152,9 @@ void EventStrip::updateGeometries() {
     across->setSingleStep(row.width());
     across->setPageStep(area.width());
     across->setRange(0, std::max(0, row.width() - area.width()));
-    if (PerItem()) {
-        const int page = RowsInView();
-        down->setSingleStep(1);
-        down->setPageStep(page);
-        down->setRange(0, std::max(0, rows - page));
-    } else {
-        down->setSingleStep(row.height());
-        down->setPageStep(area.height());
-        down->setRange(0, std::max(0, rows * row.height() - area.height()));
-    }
+    down->setSingleStep(row.height());
+    down->setPageStep(area.height());
+    down->setRange(0, std::max(0, rows * row.height() - area.height()));
 }
 
 QSize EventStrip::viewportSizeHint() const { return {RowSize().width(), Rows() * RowSize().height()}; }
@@ -206,10 +189,7 @@ void EventStrip::paintEvent(QPaintEvent* event) {
 
 void EventStrip::resizeEvent(QResizeEvent* event) { QAbstractItemView::resizeEvent(event); }
 
-void EventStrip::scrollContentsBy(int dx, int dy) {
-    // By item the vertical scroll bar counts rows; the pixels move by rows' heights.
-    QAbstractItemView::scrollContentsBy(dx, PerItem() ? dy * RowSize().height() : dy);
-}
+void EventStrip::scrollContentsBy(int dx, int dy) { QAbstractItemView::scrollContentsBy(dx, dy); }
 
 void EventStrip::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right, const QList<int>& roles) {
     QAbstractItemView::dataChanged(top_left, bottom_right, roles);

@@ -50,7 +50,6 @@ private:
     int RowWidth() const;
     // Rows that fit whole in the viewport, at least one.
     int RowsInView() const;
-    bool PerItem() const { return verticalScrollMode() == ScrollPerItem; }
     // The rows from `start` on, moved by `rows` rows (down when positive) as pixels.
     void MoveRowsFrom(int start, int rows);
     void RowsRemoved(const QModelIndex& parent, int start, int end);
