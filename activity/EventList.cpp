@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QListView>
 #include <QPixmap>
 #include <algorithm>
 
 #include "activity/ActivityMonitor.h"
 #include "activity/EventRowDelegate.h"
 #include "activity/EventRows.h"
+#include "activity/EventStrip.h"
 #include "activity/PreviewMask.h"
 #include "activity/Thumbnail.h"
 
@@ -35,14 +35,12 @@ QPixmap SideBySide(const ChangeEvent& event, int w, int h) {
 }  // namespace
 
 EventList::EventList(const ActivityMonitor& monitor, QWidget* parent)
-    : QWidget(parent), monitor_(monitor), rows_(new EventRows(this)), list_(new QListView(this)), large_(new QLabel(this)) {
+    : QWidget(parent), monitor_(monitor), rows_(new EventRows(this)), list_(new EventStrip(this)), large_(new QLabel(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    list_->setModel(rows_);
+    // The delegate before the model: the strip measures its rows by it.
     list_->setItemDelegate(new EventRowDelegate(*rows_, list_));
-    // Every row is a thumbnail pair and one line of text: the first row's size is every row's,
-    // where a new row on top would otherwise have each row measured again.
-    list_->setUniformItemSizes(true);
+    list_->setModel(rows_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setAccessibleName(tr("Change events"));
@@ -64,34 +62,9 @@ void EventList::Refresh() {
     const auto& events = monitor_.Events();
     const std::size_t fresh = std::min(monitor_.EventsSeen() - shown_, events.size());
     shown_ = monitor_.EventsSeen();
-    // Where the newest row shown so far is, before the rows above it come: read while the
-    // list's layout is still the last one, so that it is not laid out once more to tell.
-    if (fresh > 0) {
-        old_top_ = rows_->rowCount() > 0 ? list_->visualRect(rows_->index(0)).top() : kNoRow;
-        moved_by_ = static_cast<int>(fresh);
-    }
     rows_->TakeIn(events, fresh);
-    // The rows laid out before the paint that they cause: the list's own delayed layout runs on
-    // a timer, after the window's paint on the event loop, which then would find the new rows
-    // not yet placed.
-    if (fresh > 0) LayOutAndScroll();
     list_->setAccessibleDescription(events.empty() ? tr("no events")
                                                    : tr("%n events, newest %1", nullptr, int(events.size())).arg(rows_->Line(0)));
-}
-
-void EventList::LayOutAndScroll() {
-    // The list repaints all of its viewport after a layout. The rows shown before are still
-    // right, only lower by the new rows above them: their pixels are moved, and only the
-    // strip that the move uncovers is painted.
-    QWidget* viewport = list_->viewport();
-    if (old_top_ == kNoRow || moved_by_ >= rows_->rowCount()) {
-        list_->doItemsLayout();
-        return;
-    }
-    viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
-    list_->doItemsLayout();
-    viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
-    viewport->scroll(0, list_->visualRect(rows_->index(moved_by_)).top() - old_top_);
 }
 
 void EventList::changeEvent(QEvent* event) {

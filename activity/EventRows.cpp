@@ -8,10 +8,10 @@
 namespace activity {
 
 QString EventLine(const ChangeEvent& event) {
+    // One pass over the pattern for all three, where an arg() each reads it again.
     return QCoreApplication::translate("activity::EventList", "%1  camera %2  %3 %")
-        .arg(QString::fromStdString(ClockText(event.unix_ms)))
-        .arg(event.camera)
-        .arg(event.percent, 0, 'f', 2);
+        .arg(QString::fromStdString(ClockText(event.unix_ms)), QString::number(event.camera),
+             QString::number(event.percent, 'f', 2));
 }
 
 void EventRows::TakeIn(const std::deque<ChangeEvent>& events, std::size_t fresh) {

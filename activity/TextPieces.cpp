@@ -69,15 +69,26 @@ int TextPieces::Width(const Line& line) {
 }
 
 void TextPieces::Draw(const Line& line, QImage& image, int x) {
-    uchar* bits = image.bits();
+    // The sizes and rows read once a piece: a line is a few hundred short copies, each of which
+    // would otherwise ask the image for its height and its scan line.
+    uchar* const bits = image.bits();
     const qsizetype step = image.bytesPerLine();
+    const int image_width = image.width();
+    const int image_height = image.height();
     for (const QImage* piece : line) {
-        const int width = std::min(piece->width(), image.width() - x);
-        const int top = (image.height() - piece->height()) / 2;
-        for (int y = std::max(0, -top); width > 0 && y < piece->height() && top + y < image.height(); ++y) {
-            std::memcpy(bits + (top + y) * step + x * 4, piece->constScanLine(y), static_cast<std::size_t>(width) * 4);
+        const int piece_width = piece->width();
+        const int piece_height = piece->height();
+        const int width = std::min(piece_width, image_width - x);
+        const int top = (image_height - piece_height) / 2;
+        if (width > 0) {
+            const uchar* from = piece->constBits();
+            const qsizetype from_step = piece->bytesPerLine();
+            const int end = std::min(piece_height, image_height - top);
+            for (int y = std::max(0, -top); y < end; ++y) {
+                std::memcpy(bits + (top + y) * step + x * 4, from + y * from_step, static_cast<std::size_t>(width) * 4);
+            }
         }
-        x += piece->width();
+        x += piece_width;
     }
 }
 

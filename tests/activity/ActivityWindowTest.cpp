@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QScreen>
 #include <QSet>
 #include <QSizePolicy>
@@ -34,17 +33,22 @@
 #include "activity/PreviewPicture.h"
 #include "activity/EventRowDelegate.h"
 #include "activity/EventRows.h"
+#include "activity/EventStrip.h"
 #include "activity/StripChart.h"
 #include "activity/Thumbnail.h"
 #include "detect/BuildChangeMask.h"
 #include "platform/language/Language.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/PreviewFrames.h"
+#include "tests/activity/ActivityFixture.h"
 
 namespace {
 
 using activity::ActivityWindow;
-using testing_support::MovingBlock;
+using activity_test::Activity;
+using activity_test::DifferentPixels;
+using activity_test::ShownThumbnails;
+using activity_test::ThumbnailsOf;
 
 // Every open, read or write of a file in a folder from now on, as the kernel sees it.
 class FileWatch {
@@ -96,84 +100,6 @@ int DifferentFromWhole(QWidget* widget) {
     return differ;
 }
 
-// The thumbnails of a row as the list shows them on the screen.
-QImage ShownThumbnails(const QListView* list, int row) {
-    const QRect rect = list->visualRect(list->model()->index(row, 0));
-    const QPoint at = list->viewport()->mapTo(list->window(), rect.topLeft()) +
-                      QPoint(activity::EventRowDelegate::kMargin, activity::EventRowDelegate::kMargin);
-    return list->screen()
-        ->grabWindow(list->window()->winId(), at.x(), at.y(), activity::EventRows::kThumbsWidth, activity::EventRows::kThumbHeight)
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// The mask the event's tick made, by the detection's own rule from the frame and background
-// the event holds.
-platform::TBitmap TickMask(const activity::ChangeEvent& event) {
-    platform::TBitmap mask(*event.frame);
-    changecam::BuildCountedChangeMask(*event.background, mask, event.threshold);
-    return mask;
-}
-
-// An event's frame and mask made small, side by side as a row or the large view shows them.
-QImage ThumbnailsOf(const activity::ChangeEvent& event, int width = activity::EventRows::kThumbWidth,
-                    int height = activity::EventRows::kThumbHeight, int gap = activity::EventRows::kGap) {
-    QImage both(2 * width + gap, height, QImage::Format_RGB32);
-    both.fill(Qt::magenta);
-    activity::ThumbnailInto(*event.frame, both, 0, width, height);
-    activity::ThumbnailInto(TickMask(event), both, width + gap, width, height);
-    return both;
-}
-
-// Pixels that differ, the gap between the thumbnails left out.
-int DifferentPixels(const QImage& shown, const QImage& expected) {
-    if (shown.size() != expected.size()) return -1;
-    int differ = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) differ += expected.pixel(x, y) != qRgb(255, 0, 255) && shown.pixel(x, y) != expected.pixel(x, y);
-    }
-    return differ;
-}
-
-class Activity : public AppFixture {
-protected:
-    Activity() { sources.picture = MovingBlock; }
-    // English as the program puts it in place for every locale but Chinese: "1 sample" and
-    // "2 samples" are its plural forms.
-    platform::Translation english{*QCoreApplication::instance(), QLocale::c()};
-    void Detecting() { StartDetecting(20); }
-    // The window refreshes what shows both cameras by a posted call, which the program's event
-    // loop delivers after each tick.
-    void Advance(std::int64_t ms) {
-        AppFixture::Advance(ms);
-        QCoreApplication::sendPostedEvents();
-    }
-    ActivityWindow* OpenByMenu(platform::TImage* view) {
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), view->Widget()->mapToGlobal(QPoint(20, 20)));
-        QApplication::sendEvent(view->Widget(), &click);
-        QMenu* menu = form->Activity().ContextMenu();
-        if (!menu) return nullptr;
-        auto* open = menu->findChild<QAction*>(QStringLiteral("OpenActivity"));
-        if (!open) return nullptr;
-        open->trigger();
-        menu->close();
-        return form->Activity().Window();
-    }
-    // A widget's description as a screen reader reads it.
-    static QString Described(QWidget* widget) {
-        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(widget);
-        return seen ? seen->text(QAccessible::Description) : QString();
-    }
-    // A row's text as the list gives it to a screen reader.
-    static QString Row(const QListView* list, int row) { return list->model()->index(row, 0).data().toString(); }
-    static int Rows(const QListView* list) { return list->model()->rowCount(); }
-    // A user's click on a row of the list.
-    static void ClickRow(QListView* list, int row) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-    }
-    // A user's move of a slider: through Qt, as a drag or a key would.
-    void Drag(platform::TTrackBar* slider, int to) { static_cast<QSlider*>(slider->Widget())->setValue(to); }
-};
 
 TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNothing) {
     EXPECT_EQ(form->Activity().Window(), nullptr);
@@ -195,7 +121,7 @@ TEST_F(Activity, TheContextMenuOfEitherViewOpensTheWindowAndClosingItChangesNoth
     // What came while it was closed shows when it opens again, newest first: the second tick
     // (2.08 %) above the first (1.04 %).
     ASSERT_EQ(OpenByMenu(form->Image2), window);
-    QListView* list = window->Events()->List();
+    activity::EventStrip* list = window->Events()->List();
     ASSERT_EQ(Rows(list), 4);
     EXPECT_TRUE(Row(list, 0).endsWith(QStringLiteral("camera 2  2.08 %"))) << Row(list, 0).toStdString();
     EXPECT_TRUE(Row(list, 1).endsWith(QStringLiteral("camera 1  2.08 %")));
@@ -243,7 +169,7 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 1: 1.04 % changed, level 1.00 %, 1 sample;")))
         << Described(window->Chart()).toStdString();
     EXPECT_TRUE(Described(window->Chart()).contains(QStringLiteral("camera 2: 1.04 % changed")));
-    QListView* list = window->Events()->List();
+    activity::EventStrip* list = window->Events()->List();
     ASSERT_EQ(Rows(list), 2);
     EXPECT_TRUE(Row(list, 0).endsWith(QStringLiteral("camera 2  1.04 %"))) << Row(list, 0).toStdString();
     EXPECT_TRUE(Row(list, 1).endsWith(QStringLiteral("camera 1  1.04 %")));
@@ -287,7 +213,7 @@ TEST_F(Activity, TheWindowShowsBothCamerasShareTheirThresholdsAndTheEvents) {
 TEST_F(Activity, EveryRowShownAndClickedIsItsOwnEventAfterManyEventsAndAScroll) {
     ActivityWindow* window = OpenByMenu(form->Image1);
     ASSERT_NE(window, nullptr);
-    QListView* list = window->Events()->List();
+    activity::EventStrip* list = window->Events()->List();
     const auto& events = form->Activity().Monitor().Events();
     // Every row on the screen against the monitor's own list of events.
     const auto expect_rows_shown = [&](const char* when) {

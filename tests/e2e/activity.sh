@@ -6,9 +6,9 @@
 #                                       window, which says that nothing has been measured yet
 #   activity.sh menu PROGRAM PROBE      both cameras on the test scene, detecting: a right click
 #                                       on Image1 opens the window from its menu; the chart and
-#                                       the event list fill as the scene's object moves, a
-#                                       slider move redraws the preview, and leaving still
-#                                       ends the program
+#                                       the event list fill as the scene's object moves (its
+#                                       rows read one by one, newest first), a slider move
+#                                       redraws the preview, and leaving still ends the program
 #
 # CHANGECAM_E2E_SCREENSHOTS=<folder> keeps activity.png of the menu run there, after half a
 # minute of detection; the screen must then hold both windows: CHANGECAM_E2E_SCREEN=1800x900x24.
@@ -50,6 +50,25 @@ wait_said() {
         sleep 0.3
     done
     fail "'$1' said '$text' after $3 s, not /$2/"
+}
+
+# rows_read SECONDS: waits until a screen reader finds the event list's rows, newest first: the
+# first row read is the newest event that the list's description names, and there are several.
+rows_read() {
+    local start objects description first count
+    start=$(now)
+    while before_deadline "$start" "$1"; do
+        objects=$(timeout 20 "$probe" changecam)
+        description=$(awk -F '\t' '$1 == "Change events" { print $2; exit }' <<<"$objects")
+        first=$(awk -F '\t' '$1 ~ /^[0-9:]+  camera [12]  [0-9.]+ %$/ { print $1; exit }' <<<"$objects")
+        count=$(awk -F '\t' '$1 ~ /^[0-9:]+  camera [12]  [0-9.]+ %$/' <<<"$objects" | wc -l)
+        if [ -n "$first" ] && [ "$count" -ge 4 ] && [[ $description == *"newest $first" ]]; then
+            note "a screen reader reads $count rows, the first '$first'"
+            return 0
+        fi
+        sleep 0.3
+    done
+    fail "the event list's rows read '${first:-nothing}' first ($count of them), the list says '$description'"
 }
 
 leave_program() {
@@ -114,6 +133,7 @@ menu() {
     note "chart: $chart"
     events=$(wait_said "Change events" '^[4-9][0-9]* events, newest [0-9:]+  camera [12]  [0-9.]+ %$' 10)
     note "event list: $events"
+    rows_read 10
     wait_said "Camera 1 threshold" '^Threshold: 20$' 5 >/dev/null
 
     # The preview follows TrackBar1 at once, between ticks: at 255 nothing shows as changed.
