@@ -49,6 +49,11 @@ std::int64_t PlotStrip::ColumnOf(std::int64_t unix_ms) const {
     return FloorDiv(unix_ms * scale_.width, ShareHistory::kSpanMs);
 }
 
+std::int64_t PlotStrip::LastColumn(std::int64_t now_ms) const {
+    // The window's last column: now's column rounded up to a whole step.
+    return -FloorDiv(-ColumnOf(now_ms), kScrollStep) * kScrollStep;
+}
+
 int PlotStrip::StorageColumn(std::int64_t column) const {
     const std::int64_t width = Width();
     return static_cast<int>(((column % width) + width) % width);
@@ -82,7 +87,7 @@ void PlotStrip::Reset(const PlotScale& scale, const PlotLook& look, std::int64_t
     LayUnderlays();
     pixels_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), look.base);
     ink_.assign(static_cast<std::size_t>(Width()), kNoInk);
-    last_ = ColumnOf(now_ms);
+    last_ = LastColumn(now_ms);
     Render(last_ - Width() + 1, last_, lines);
     for (std::size_t camera = 0; camera < 2; ++camera) {
         drawn_any_[camera] = !lines[camera]->empty();
@@ -94,7 +99,7 @@ void PlotStrip::Reset(const PlotScale& scale, const PlotLook& look, std::int64_t
 }
 
 ColumnSpan PlotStrip::Advance(std::int64_t now_ms, const PlotLines& lines) {
-    const std::int64_t last = ColumnOf(now_ms);
+    const std::int64_t last = LastColumn(now_ms);
     if (Empty() || last < last_ || last - last_ >= Width()) {
         Reset(scale_, look_, now_ms, lines);
         return {0, Width() - 1, 0, Height() - 1};

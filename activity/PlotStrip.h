@@ -46,6 +46,11 @@ struct ColumnSpan {
 
 class PlotStrip {
 public:
+    // The plot scrolls by this many columns at a time, its last column the first whole step at
+    // or after now: a scroll repaints all of the plot, and a chart a few hundred columns wide
+    // for ten minutes would otherwise scroll by one at about every second's tick.
+    static constexpr std::int64_t kScrollStep = 8;
+
     // Starts anew: every column drawn for the plot at `now_ms`.
     void Reset(const PlotScale& scale, const PlotLook& look, std::int64_t now_ms, const PlotLines& lines);
     // Brings the plot to `now_ms` and the lines' samples since the last call (new ones at the end,
@@ -82,6 +87,7 @@ public:
 
 private:
     std::int64_t ColumnOf(std::int64_t unix_ms) const;
+    std::int64_t LastColumn(std::int64_t now_ms) const;
     int StorageColumn(std::int64_t column) const;
     // The two kinds of column before the lines: with a minute's grid line and without.
     void LayUnderlays();

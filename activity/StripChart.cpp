@@ -255,9 +255,12 @@ void StripChart::paintEvent(QPaintEvent* event) {
     while (!minute_labels_.empty() && minute_labels_.begin()->first < first_minute) minute_labels_.erase(minute_labels_.begin());
     const QRect labels(0, window.bottom() + 1, width(), height() - window.bottom() - 1);
     if (event->rect().intersects(labels)) {
+        // Every minute line in the plot has its time, those of the columns ahead of now in the
+        // step the plot scrolls by too: the labels then move only when the plot scrolls.
         const int every = plot.width() < 560 ? 2 : 1;
-        for (std::int64_t t = (first_minute / kMinuteMs + every - 1) / every * every * kMinuteMs; t <= shown_ms_;
-             t += every * kMinuteMs) {
+        for (std::int64_t t = (first_minute / kMinuteMs + every - 1) / every * every * kMinuteMs;
+             plot_.WindowColumn(t) < plot_.Width(); t += every * kMinuteMs) {
+            if (plot_.WindowColumn(t) < 0) continue;
             const QPixmap& label = MinuteLabel(t);
             const QSizeF room = label.deviceIndependentSize();
             const int x = window.left() + static_cast<int>(plot_.WindowColumn(t));

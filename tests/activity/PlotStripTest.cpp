@@ -141,6 +141,7 @@ TEST(PlotStrip, ARectPutTogetherAloneIsThatRectOfTheWhole) {
                                                        {37, level - 3, 7, 9},
                                                        {1, 5, w - 1, 20}}};
         for (const auto& [x, y, rw, rh] : rects) {
+            if (rw <= 0 || rh <= 0) continue;  // the square left of the window
             const std::vector<std::uint32_t> part = plot.Part(x, y, rw, rh);
             int differ = 0;
             for (int row = 0; row < rh; ++row) {
@@ -151,6 +152,44 @@ TEST(PlotStrip, ARectPutTogetherAloneIsThatRectOfTheWhole) {
             EXPECT_EQ(differ, 0) << "rect " << x << "," << y << " " << rw << "x" << rh;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The plot scrolls by whole steps, not by a column at each tick: between scrolls, what a tick
+// adds goes into the columns ahead of now, and now stays within the last step's columns.
+TEST(PlotStrip, ThePlotScrollsByWholeStepsWithNowInTheLastOne) {
+    std::deque<ShareSample> one;
+    std::deque<ShareSample> two;
+    const PlotLines lines{&one, &two};
+    PlotStrip strip;
+    constexpr std::int64_t kColumnMs = 600'000 / 98;  // a column of a plot 98 wide, rounded down
+    std::int64_t now = kNow;
+    one.push_back({now, 1.0});
+    two.push_back({now, 2.0});
+    strip.Reset({98, 50, 10.0}, {kBase, 0xffdcdcdc, kInk, {kOne, kTwo}}, now, lines);
+    int scrolls = 0;
+    constexpr int kTicks = 64;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        now += kColumnMs + 1;  // a little more than a column: one column on at every tick
+        one.push_back({now, tick % 2 == 0 ? 3.0 : 1.0});
+        two.push_back({now, 2.0});
+        const activity::ColumnSpan changed = strip.Advance(now, lines);
+        scrolls += changed.from == 0;
+        const std::int64_t at = strip.WindowColumn(now);
+        EXPECT_GE(at, strip.Width() - PlotStrip::kScrollStep) << tick;
+        EXPECT_LT(at, strip.Width()) << tick;
+        // The newest sample drawn where it is, ahead of the columns it scrolls by.
+        const std::uint32_t drawn =
+            strip.Pixels()[static_cast<std::size_t>(strip.RowOf(one.back().percent) * strip.Width() +
+                                                    (strip.RingStart() + at) % strip.Width())];
+        EXPECT_EQ(drawn, kOne) << tick;
+    }
+    // A whole repaint of the plot at most once in four ticks, and still the plot moves on.
+    EXPECT_LE(scrolls, kTicks / 4);
+    EXPECT_GE(scrolls, 2);
 }
 
 }  // namespace
