@@ -250,8 +250,10 @@ void StripChart::paintEvent(QPaintEvent* event) {
     const QRect plot = Plot();
 
     // Time labels at whole minutes, every other one where they would crowd, under the frame.
+    // The plot's window starts up to a step before the ten minutes do: from the minute before
+    // them, those in the window, which changes only when the plot scrolls.
     const std::int64_t start = shown_ms_ - ShareHistory::kSpanMs;
-    const std::int64_t first_minute = (start / kMinuteMs + 1) * kMinuteMs;
+    const std::int64_t first_minute = (start / kMinuteMs) * kMinuteMs;
     while (!minute_labels_.empty() && minute_labels_.begin()->first < first_minute) minute_labels_.erase(minute_labels_.begin());
     const QRect labels(0, window.bottom() + 1, width(), height() - window.bottom() - 1);
     if (event->rect().intersects(labels)) {

@@ -348,6 +348,11 @@ TEST_F(Activity, TheKeptChartIsTheChartDrawnFromScratchAfterManyTicks) {
     ActivityWindow* window = OpenByMenu(form->Image1);
     ASSERT_NE(window, nullptr);
     activity::StripChart* chart = window->Chart();
+    // The clock is the wall clock's: put it where, later on, a minute's time label leaves the
+    // plot's left end between two of its scrolls, and the chart's run does not hang on when
+    // the test runs.
+    const std::int64_t now = form->Activity().Monitor().NowUnixMs();
+    Advance(((100'000 - now % 600'000) % 600'000 + 600'000) % 600'000);
     Detecting();
     const auto same_as_anew = [&](int tick) {
         QApplication::processEvents();
